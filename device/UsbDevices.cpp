@@ -1,0 +1,68 @@
+#include "device/UsbDevices.h"
+
+#include "device/UsbDevicesImpl.h"
+
+namespace UacLib
+{
+#if ! UACLIB_LAUNCHER_BUILD
+JUCE_IMPLEMENT_SINGLETON (UsbDevices)
+#endif
+
+DriverLibrary::Options UsbDevices::defaultOptions()
+{
+    DriverLibrary::Options options;
+    options.searchFolder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+   #if UACLIB_LAUNCHER_BUILD
+    options.programFilesFallback = false;
+   #endif
+    return options;
+}
+
+UsbDevices::UsbDevices()
+    : UsbDevices (defaultOptions())
+{
+}
+
+UsbDevices::UsbDevices (const DriverLibrary::Options& options)
+{
+    impl = std::make_unique<UsbDevicesImpl> (*this, options);
+}
+
+UsbDevices::~UsbDevices()
+{
+    impl.reset();
+   #if ! UACLIB_LAUNCHER_BUILD
+    clearSingletonInstance();
+   #endif
+}
+
+void UsbDevices::addListener (Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere (listener);
+}
+
+void UsbDevices::removeListener (Listener* listener)
+{
+    listeners.removeFirstMatchingValue (listener);
+}
+
+juce::Array<UsbDevice*> UsbDevices::getDevices (int vendorId, int productId) const
+{
+    return impl->getDevices (vendorId, productId);
+}
+
+const DriverLibrary& UsbDevices::getDriver() const
+{
+    return impl->getDriver();
+}
+
+void UsbDevices::callListeners (const std::function<void (Listener&)>& fn)
+{
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        fn (*listeners.getUnchecked (i));
+        i = juce::jmin (i, listeners.size());
+    }
+}
+} // namespace UacLib
