@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: once in a normal build, once with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  ninja -C "$dir"
+  # Tests that need a display run under one virtual X server.
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --no-tests=error -j"$jobs")
+}
+
+echo "== tests =="
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer =="
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzzing =="
+  bash scripts/fuzz.sh
+fi
