@@ -19,13 +19,12 @@ run_suite() {
 echo "== tests =="
 run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+echo "== fuzzing =="
+bash scripts/fuzz.sh
+
 echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON
 
-if [ -x scripts/fuzz.sh ]; then
-  echo "== fuzzing =="
-  bash scripts/fuzz.sh
-fi
