@@ -1,0 +1,210 @@
+#include "sim/SimDevice.h"
+
+#include "sim/SimStatus.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kivsim
+{
+namespace
+{
+constexpr size_t maxLoggedRequests = 4096;
+constexpr uint32_t maxRequestLength = 0xFFFF; // wLength is 16 bits
+constexpr uint32_t supportedRates[] = { 44100, 48000, 88200, 96000 };
+constexpr uint32_t highestStreamingMode = 2;
+constexpr uint32_t knownStreamingFlags = 1;
+constexpr uint16_t englishUs = 0x0409;
+
+/** Copies ASCII text into a UTF-16 array of capacity units, always terminated. */
+void copyText (const std::string& text, uint16_t* dest, size_t capacity)
+{
+    const auto n = std::min (text.size(), capacity - 1);
+    for (size_t i = 0; i < n; ++i)
+        dest[i] = (uint8_t) text[i];
+    dest[n] = 0;
+}
+} // namespace
+
+SimDevice::SimDevice (const SimPlugStore::Record& r)
+    : record (r),
+      descriptors (*r.model, r.serial)
+{
+    for (auto& clock : descriptors.getClockSources())
+    {
+        controls.writeU32 ({ clock.id, requestCur, samplingFrequencyControl, 0 }, defaultSampleRate);
+        const uint8_t valid = 1;
+        controls.write ({ clock.id, requestCur, clockValidControl, 0 }, &valid, 1);
+    }
+}
+
+SimControlStore::Address SimDevice::clockAddress (uint8_t selector) const
+{
+    const auto& clock = descriptors.getClockSources().at (currentClockSource);
+    return { clock.id, requestCur, selector, 0 };
+}
+
+uint32_t SimDevice::controlRequest (bool isSet, uint8_t entity, uint8_t request, uint8_t selector, uint8_t channel,
+                                    uint8_t* data, uint32_t length, uint32_t* bytesTransferred)
+{
+    if (bytesTransferred != nullptr)
+        *bytesTransferred = 0;
+
+    if ((data == nullptr && length > 0) || length > maxRequestLength)
+        return SimStatus::invalidParameter;
+
+    const auto status = answer (isSet, entity, request, selector, channel, data, length);
+    const bool dataMeaningful = isSet || status == SimStatus::success;
+    log (isSet, entity, request, selector, channel, dataMeaningful ? data : nullptr, length, status);
+
+    if (status == SimStatus::success && bytesTransferred != nullptr)
+        *bytesTransferred = length;
+
+    return status;
+}
+
+uint32_t SimDevice::answer (bool isSet, uint8_t entity, uint8_t request, uint8_t selector, uint8_t channel,
+                            uint8_t* data, uint32_t length)
+{
+    const bool knownRequest = request == requestCur || request == requestMem || (request == requestRange && ! isSet);
+
+    if (! descriptors.hasEntity (entity) || ! knownRequest || length == 0)
+        return SimStatus::requestStalled;
+
+    const SimControlStore::Address address { entity, request, selector, channel };
+
+    if (isSet)
+        controls.write (address, data, length);
+    else
+        controls.read (address, data, length);
+
+    return SimStatus::success;
+}
+
+void SimDevice::log (bool isSet, uint8_t entity, uint8_t request, uint8_t selector, uint8_t channel,
+                     const uint8_t* data, uint32_t length, uint32_t status)
+{
+    KivSimRequest r {};
+    r.isSet = isSet ? 1 : 0;
+    r.entity = entity;
+    r.request = request;
+    r.selector = selector;
+    r.channel = channel;
+    r.length = length;
+    r.status = status;
+    if (data != nullptr)
+        std::memcpy (r.data, data, std::min<size_t> (length, sizeof (r.data)));
+
+    if (requestLog.size() == maxLoggedRequests)
+        requestLog.pop_front();
+    requestLog.push_back (r);
+}
+
+void SimDevice::getProperties (TUsbAudioDeviceProperties& p) const
+{
+    std::memset (&p, 0, sizeof (p));
+    p.usbVendorId = KIV_VENDOR_ID;
+    p.usbProductId = record.model->productId;
+    p.usbRevisionId = record.release;
+    copyText (record.serial, p.serialNumberString, std::size (p.serialNumberString));
+    copyText (record.model->productName, p.productString, std::size (p.productString));
+    copyText (SimModel::manufacturer, p.manufacturerString, std::size (p.manufacturerString));
+}
+
+uint32_t SimDevice::getConfiguration (uint8_t* buffer, uint32_t bufferSize, uint32_t* bytesReturned) const
+{
+    const auto& bytes = descriptors.getConfiguration();
+
+    if (bytesReturned != nullptr)
+        *bytesReturned = 0;
+
+    if (buffer == nullptr)
+        return SimStatus::invalidParameter;
+
+    if (bufferSize < bytes.size())
+        return SimStatus::bufferTooSmall;
+
+    std::memcpy (buffer, bytes.data(), bytes.size());
+    if (bytesReturned != nullptr)
+        *bytesReturned = (uint32_t) bytes.size();
+
+    return SimStatus::success;
+}
+
+uint32_t SimDevice::getString (uint8_t index, uint16_t languageId, uint16_t* buffer, uint32_t bufferSizeBytes) const
+{
+    if (buffer == nullptr || bufferSizeBytes < sizeof (uint16_t))
+        return SimStatus::invalidParameter;
+
+    buffer[0] = 0;
+
+    if (index == 0)
+        return SimStatus::invalidParameter; // index 0 is the language table, not a text
+
+    const auto* text = descriptors.getString (index);
+    if (text == nullptr || (languageId != 0 && languageId != englishUs))
+        return SimStatus::requestStalled;
+
+    const size_t capacity = bufferSizeBytes / sizeof (uint16_t);
+    copyText (*text, buffer, capacity);
+
+    return text->size() < capacity ? SimStatus::success : SimStatus::bufferTooSmall;
+}
+
+uint32_t SimDevice::getSampleRate() const
+{
+    return controls.readU32 (clockAddress (samplingFrequencyControl));
+}
+
+uint32_t SimDevice::setSampleRate (uint32_t rate)
+{
+    if (std::find (std::begin (supportedRates), std::end (supportedRates), rate) == std::end (supportedRates))
+        return SimStatus::invalidParameter;
+
+    controls.writeU32 (clockAddress (samplingFrequencyControl), rate);
+    return SimStatus::success;
+}
+
+uint32_t SimDevice::getClockSources (uint32_t arraySize, TUsbAudioClockSource* records, uint32_t* count) const
+{
+    const auto& sources = descriptors.getClockSources();
+
+    if (count == nullptr || (records == nullptr && arraySize > 0))
+        return SimStatus::invalidParameter;
+
+    *count = (uint32_t) sources.size();
+    if (arraySize < sources.size())
+        return SimStatus::bufferTooSmall;
+
+    for (size_t i = 0; i < sources.size(); ++i)
+    {
+        auto& r = records[i];
+        std::memset (&r, 0, sizeof (r));
+        r.clockSourceId = (uint32_t) i;
+        r.clockSourceUnitId = sources[i].id;
+        r.clockIsValid = 1;
+        if (const auto* name = descriptors.getString (sources[i].nameString))
+            copyText (*name, r.clockNameString, std::size (r.clockNameString));
+    }
+
+    return SimStatus::success;
+}
+
+uint32_t SimDevice::setClockSource (uint32_t clockSourceId)
+{
+    if (clockSourceId >= descriptors.getClockSources().size())
+        return SimStatus::invalidParameter;
+
+    currentClockSource = clockSourceId;
+    return SimStatus::success;
+}
+
+uint32_t SimDevice::setStreamingMode (uint32_t mode, uint32_t flags)
+{
+    if (mode > highestStreamingMode || (flags & ~knownStreamingFlags) != 0)
+        return SimStatus::invalidParameter;
+
+    streamingMode = mode;
+    return SimStatus::success;
+}
+} // namespace kivsim

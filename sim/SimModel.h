@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kivsim
+{
+/** One simulated interface model: its identity and the channel counts its
+    descriptors are laid out from. */
+struct SimModel
+{
+    const char* key;             // command-line and plug-file name, e.g. "kiv8"
+    const char* productName;     // USB product string
+    uint16_t productId;
+    uint16_t defaultRelease;     // bcd device release number
+    uint8_t analogueInputs;
+    uint8_t analogueOutputs;
+
+    static constexpr const char* manufacturer = "Tessmar";
+
+    /** The model with this key or product name (letter case ignored), or null. */
+    static const SimModel* find (std::string_view keyOrName) noexcept;
+
+    static const SimModel* byProductId (uint16_t productId) noexcept;
+
+    /** Every model, in a fixed order; the array ends with an entry whose key is null. */
+    static const SimModel* all() noexcept;
+};
+} // namespace kivsim
