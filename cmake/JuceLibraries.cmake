@@ -18,7 +18,8 @@ set(KIV_JUCE_SETTINGS
 )
 
 pkg_check_modules(KIV_SYS_CORE REQUIRED IMPORTED_TARGET libcurl)
-pkg_check_modules(KIV_SYS_GUI REQUIRED IMPORTED_TARGET alsa freetype2 fontconfig x11 xext xrandr xinerama xcursor gl)
+# Debian's juce_graphics reads PNG and JPEG images through the system libraries.
+pkg_check_modules(KIV_SYS_GUI REQUIRED IMPORTED_TARGET alsa freetype2 fontconfig x11 xext xrandr xinerama xcursor gl libpng libjpeg)
 
 function(kiv_add_juce_library name)
   cmake_parse_arguments(ARG "" "" "MODULES;SYSTEM_LIBS" ${ARGN})

@@ -1,0 +1,31 @@
+# kiv_embed_files(target NAMESPACE ns HEADER path/Name.h FILES file...)
+# Compiles each file into the target as a byte array: ns::<name> (with a zero byte after the
+# data) and ns::<name>Size (the file's size), the name made from the file name
+# ("kiv-logo.svg" gives kiv_logo_svg). The header lands in the build folder under HEADER.
+function(kiv_embed_files target)
+  cmake_parse_arguments(ARG "" "NAMESPACE;HEADER" "FILES" ${ARGN})
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/embedded)
+  get_filename_component(header_name ${ARG_HEADER} NAME)
+  set(header "#pragma once\n\n#include <cstddef>\n\nnamespace ${ARG_NAMESPACE}\n{\n")
+  set(source "#include \"${ARG_HEADER}\"\n\nnamespace ${ARG_NAMESPACE}\n{\n")
+
+  foreach(file IN LISTS ARG_FILES)
+    get_filename_component(path ${file} ABSOLUTE)
+    get_filename_component(name ${file} NAME)
+    string(MAKE_C_IDENTIFIER ${name} id)
+    file(READ ${path} hex HEX)
+    string(LENGTH "${hex}" digits)
+    math(EXPR size "${digits} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(APPEND header "extern const unsigned char ${id}[];\nextern const std::size_t ${id}Size;\n")
+    string(APPEND source "const unsigned char ${id}[] = { ${bytes} 0 };\nconst std::size_t ${id}Size = ${size};\n")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+  endforeach()
+
+  string(APPEND header "} // namespace ${ARG_NAMESPACE}\n")
+  string(APPEND source "} // namespace ${ARG_NAMESPACE}\n")
+  file(CONFIGURE OUTPUT ${out_dir}/${ARG_HEADER} CONTENT "${header}" @ONLY)
+  file(CONFIGURE OUTPUT ${out_dir}/${target}_embedded.cpp CONTENT "${source}" @ONLY)
+  target_sources(${target} PRIVATE ${out_dir}/${target}_embedded.cpp)
+  target_include_directories(${target} PRIVATE ${out_dir})
+endfunction()

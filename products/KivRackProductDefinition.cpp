@@ -1,0 +1,71 @@
+#include "products/KivRackProductDefinition.h"
+
+#include "products/KivRackChannelLayoutDefinition.h"
+#include "products/KivRackFunctionKeysDefinition.h"
+#include "products/KivRackRoutingDefinition.h"
+#include "products/ProductFactory.h"
+
+namespace
+{
+constexpr ProductDefinitionBase::Constants modelConstants {
+    "KIV 16",
+    10,    // product id
+    1,     // minimum firmware release
+    ProductDefinitionBase::SupportPage::supportSite,
+    true,  // requires firmware magic
+    false, // artist mix
+    false, // mutes main mix only
+    8,     // first digital input: the first optical channel
+    2, 2,  // optical inputs, outputs
+    true,  // dim-level control
+    22,    // loop-back output
+    true,  // input-group commands
+    true   // channel link buttons
+};
+
+const ProductDefinitionBase::Parts& modelParts()
+{
+    static const KivRackChannelLayoutDefinition layout;
+    static const KivRackRoutingDefinition routing;
+    static const KivRackFunctionKeysDefinition functionKeys;
+    static const WindowDescriptors windows {
+        { 0, { "Show Mixer", "Open the Mixer Window.", "KIV", true, true } },
+        { 1, { "Show System Panel", "Open the System Panel.", "SYSTEM PANEL", false, true } }
+    };
+    // The clock-source and standalone-state commands are described by the device object.
+    static const std::vector<ProductDefinitionBase::Command> commands {
+        { 0x20039, nullptr, nullptr },
+        { 0x2003A, nullptr, nullptr },
+        { 0x2003B, nullptr, nullptr },
+        { 0x20034, nullptr, nullptr },
+        { 0x2003C, "DAW 1+2", nullptr },
+        { 0x2003D, "DAW 3+4", nullptr },
+        { 0x2003E, "DAW 5+6", nullptr },
+        { 0x2003F, "DAW 7+8", nullptr },
+        { 0x20040, "DAW 9+10", nullptr },
+        { 0x20041, "ADAT 15+16", nullptr },
+        { 0x20042, "MASTER MIX", nullptr },
+        { 0x20043, "CUE A", nullptr },
+        { 0x20044, "CUE B", nullptr },
+        { 0x20045, "CUE C", nullptr },
+        { 0x20046, "CUE D", nullptr }
+    };
+    static const ProductDefinitionBase::Parts parts { layout, routing, &functionKeys, windows, commands };
+    return parts;
+}
+} // namespace
+
+const KivRackProductDefinition& KivRackProductDefinition::instance()
+{
+    static const KivRackProductDefinition definition;
+    return definition;
+}
+
+KivRackProductDefinition::KivRackProductDefinition() : ProductDefinitionBase (modelConstants, modelParts())
+{
+}
+
+std::unique_ptr<ProductFactory> KivRackProductDefinition::createFactory (TessmarInterface&) const
+{
+    return {}; // the model's factory comes with its windows and panels
+}
