@@ -52,6 +52,11 @@ juce::Array<UsbDevice*> UsbDevices::getDevices (int vendorId, int productId) con
     return impl->getDevices (vendorId, productId);
 }
 
+juce::Array<UsbDevice*> UsbDevices::getAllDevices() const
+{
+    return impl->getAllDevices();
+}
+
 const DriverLibrary& UsbDevices::getDriver() const
 {
     return impl->getDriver();

@@ -51,6 +51,9 @@ public:
     /** Every known device with this 16-bit vendor and product id, in list order. */
     juce::Array<UsbDevice*> getDevices (int vendorId, int productId) const;
 
+    /** Every known device, whatever its ids, in list order. */
+    juce::Array<UsbDevice*> getAllDevices() const;
+
     const DriverLibrary& getDriver() const;
 
     /** Calls fn on every listener from the last registered to the first; a listener may

@@ -174,4 +174,16 @@ juce::Array<UsbDevice*> UsbDevicesImpl::getDevices (int vendorId, int productId)
 
     return result;
 }
+
+juce::Array<UsbDevice*> UsbDevicesImpl::getAllDevices() const
+{
+    juce::Array<UsbDevice*> result;
+    const juce::ScopedLock sl (lock);
+
+    for (auto* d : devices)
+        if (auto* handle = d->getPublicHandle())
+            result.add (handle);
+
+    return result;
+}
 } // namespace UacLib

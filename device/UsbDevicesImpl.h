@@ -24,6 +24,7 @@ public:
     void refreshDevices (bool notify = true);
 
     juce::Array<UsbDevice*> getDevices (int vendorId, int productId) const;
+    juce::Array<UsbDevice*> getAllDevices() const;
     const DriverLibrary& getDriver() const noexcept { return driver; }
 
 private:

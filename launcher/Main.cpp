@@ -1,0 +1,3 @@
+#include "launcher/Application.h"
+
+START_JUCE_APPLICATION (launcher::Application)
