@@ -34,8 +34,10 @@ int eventFdOf (void* event)
 
 SimDriver& SimDriver::instance()
 {
-    static auto* driver = new SimDriver();
-    return *driver;
+    // Created at the first call, so anything that uses the driver from its own
+    // constructor is destroyed before it; destroyed when the library is unloaded.
+    static SimDriver driver;
+    return driver;
 }
 
 TUsbAudioHandle SimDriver::handleFor (uint32_t connectionId) noexcept
@@ -375,11 +377,5 @@ void SimDriver::clearRequestLog (const std::string& serial)
     std::lock_guard<std::mutex> l (lock);
     if (auto* device = findBySerial (serial))
         device->clearRequestLog();
-}
-
-void SimDriver::shutdown()
-{
-    std::lock_guard<std::mutex> l (lock);
-    watcher.shutdown();
 }
 } // namespace kivsim

@@ -24,7 +24,8 @@ namespace kivsim
 class SimDriver
 {
 public:
-    /** The process's driver; it is never destroyed, so late callers stay safe. */
+    /** The process's driver. Its destruction, when the library is unloaded or the
+        process exits, stops the plug watcher's thread. */
     static SimDriver& instance();
 
     uint32_t getApiVersion();
@@ -61,9 +62,6 @@ public:
     void resetHooks();
     uint32_t readRequestLog (const std::string& serial, KivSimRequest* requests, uint32_t capacity);
     void clearRequestLog (const std::string& serial);
-
-    /** Stops the plug watcher for good; called when the library is unloaded. */
-    void shutdown();
 
     static constexpr uint32_t apiMinorVersion = 0;
     static constexpr uint32_t asioInstanceId = 0x4B490001;

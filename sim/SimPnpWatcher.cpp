@@ -15,7 +15,7 @@ namespace kivsim
 {
 SimPnpWatcher::~SimPnpWatcher()
 {
-    shutdown();
+    stop();
 }
 
 uint32_t SimPnpWatcher::add (const std::vector<int>& newEvents, const std::string& folder)
@@ -26,7 +26,7 @@ uint32_t SimPnpWatcher::add (const std::vector<int>& newEvents, const std::strin
         if (std::find (events.begin(), events.end(), fd) == events.end())
             events.push_back (fd);
 
-    if (closed || (thread.joinable() && watchedFolder == folder))
+    if (thread.joinable() && watchedFolder == folder)
         return SimStatus::success;
 
     stopThread (l);
@@ -76,19 +76,6 @@ void SimPnpWatcher::stop()
     std::unique_lock<std::mutex> l (lock);
     events.clear();
     stopThread (l);
-}
-
-void SimPnpWatcher::shutdown()
-{
-    std::unique_lock<std::mutex> l (lock);
-    closed = true;
-    stopThread (l);
-}
-
-bool SimPnpWatcher::isRunning() const
-{
-    std::lock_guard<std::mutex> l (lock);
-    return thread.joinable();
 }
 
 void SimPnpWatcher::run (int inotifyFd, int wake)

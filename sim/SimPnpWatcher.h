@@ -29,22 +29,15 @@ public:
     /** Forgets every event and stops the thread. */
     void stop();
 
-    /** Stops for good: later registrations keep their events but start no thread.
-        Called when the library is unloaded. */
-    void shutdown();
-
-    bool isRunning() const;
-
 private:
     void run (int inotifyFd, int wakeFd);
     void signalAll();
     void stopThread (std::unique_lock<std::mutex>&);
 
-    mutable std::mutex lock;
+    std::mutex lock;
     std::vector<int> events;
     std::string watchedFolder;
     std::thread thread;
     int wakeFd = -1;
-    bool closed = false;
 };
 } // namespace kivsim

@@ -18,15 +18,6 @@ using kivsim::SimStatus;
 TUSBAUDIO_ENTRY_POINTS (KIVSIM_CHECK_ENTRY_POINT)
 #undef KIVSIM_CHECK_ENTRY_POINT
 
-namespace
-{
-// The plug watcher's thread must be gone before the library's code is unmapped.
-__attribute__ ((destructor)) void stopDriverAtUnload()
-{
-    SimDriver::instance().shutdown();
-}
-} // namespace
-
 extern "C" {
 
 uint32_t TUSBAUDIO_GetApiVersion (void)

@@ -1,10 +1,14 @@
 // The built driver package: the libraries' exported symbols and the files beside them.
 
 #include "device/TUsbAudioApi.h"
+#include "sim/KivSimHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +51,27 @@ TEST (SimLibrary, MissingBuildLacksExactlyGetDfuStatus)
         EXPECT_EQ (std::string (name) != "TUSBAUDIO_GetDfuStatus", ::dlsym (library, name) != nullptr) << name;
 
     ::dlclose (library);
+}
+
+TEST (SimLibrary, UnloadingStopsThePlugWatcher)
+{
+    void* library = ::dlopen (KIV_SIM_MISSING_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (nullptr, library) << ::dlerror();
+    auto registerEvents = reinterpret_cast<TUSBAUDIO_RegisterPnpNotification_t> (::dlsym (library, "TUSBAUDIO_RegisterPnpNotification"));
+    ASSERT_NE (nullptr, registerEvents);
+
+    const int event = ::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK);
+    void* handle = reinterpret_cast<void*> ((intptr_t) event);
+    ASSERT_EQ (TSTATUS_SUCCESS, registerEvents (handle, handle, nullptr, 0, 0));
+    ASSERT_EQ (0, ::dlclose (library));
+
+    // A watcher left running in the unloaded code would crash on this plug.
+    ASSERT_NE (0u, kivsim_plug ("kiv8", nullptr, KIVSIM_DEFAULT_RELEASE, nullptr));
+    pollfd p { event, POLLIN, 0 };
+    EXPECT_EQ (0, ::poll (&p, 1, 200)) << "signalled by an unloaded library";
+
+    kivsim_unplug_all();
+    ::close (event);
 }
 
 TEST (SimLibrary, DriverPackageNamesTheLibraryThroughItsClassIdentifier)
