@@ -2,6 +2,7 @@
 
 #include "sim/KivSimDriverApi.h"
 #include "sim/KivSimHooks.h"
+#include "sim/SimStatus.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -109,8 +110,6 @@ int KivSimTool::plug (const Arguments& args)
         return usageError ("'plug' needs a model: kiv4, kiv8 or kiv16");
 
     const auto& model = args[0];
-    if (model != "kiv4" && model != "kiv8" && model != "kiv16")
-        return usageError ("unknown model '" + model + "' (kiv4, kiv8 or kiv16)");
 
     std::string serial;
     int32_t release = KIVSIM_DEFAULT_RELEASE;
@@ -138,6 +137,8 @@ int KivSimTool::plug (const Arguments& args)
 
     uint32_t status = 0;
     const auto connection = kivsim_plug (model.c_str(), serial.c_str(), release, &status);
+    if (status == SimStatus::unknownModel)
+        return usageError ("unknown model '" + model + "' (kiv4, kiv8 or kiv16)");
     if (connection == 0)
         return failed (std::string ("cannot plug in: ") + TUSBAUDIO_StatusCodeStringA (status));
 

@@ -34,18 +34,4 @@ const SimModel* SimModel::find (std::string_view keyOrName) noexcept
 
     return nullptr;
 }
-
-const SimModel* SimModel::byProductId (uint16_t productId) noexcept
-{
-    for (auto* m = models; m->key != nullptr; ++m)
-        if (m->productId == productId)
-            return m;
-
-    return nullptr;
-}
-
-const SimModel* SimModel::all() noexcept
-{
-    return models;
-}
 } // namespace kivsim

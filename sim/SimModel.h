@@ -20,10 +20,5 @@ struct SimModel
 
     /** The model with this key or product name (letter case ignored), or null. */
     static const SimModel* find (std::string_view keyOrName) noexcept;
-
-    static const SimModel* byProductId (uint16_t productId) noexcept;
-
-    /** Every model, in a fixed order; the array ends with an entry whose key is null. */
-    static const SimModel* all() noexcept;
 };
 } // namespace kivsim
