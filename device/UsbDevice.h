@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/UsbConfigurationDescriptor.h"
 #include "device/UsbDeviceImplBase.h"
 
 namespace UacLib
