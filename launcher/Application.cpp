@@ -110,7 +110,10 @@ bool Application::becomeOnlyInstance (const juce::StringArray& arguments)
 
         case platform::HandoverChannel::Claim::otherInstance:
             if (! handover->handOver (arguments))
+            {
                 log ("Failed to hand the command line over to the running launcher");
+                setApplicationReturnValue (1);
+            }
             handover.reset();
             return false;
 

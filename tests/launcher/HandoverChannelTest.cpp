@@ -113,9 +113,13 @@ TEST_F (HandoverChannelTest, MalformedMessagesAreDroppedAndTheChannelKeepsWorkin
         address.sun_family = AF_UNIX;
         std::strcpy (address.sun_path, socketPath.c_str());
         ASSERT_EQ (connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
-        ASSERT_GE (send (fd, words.data(), words.size() * 4, MSG_NOSIGNAL), 0);
-        ASSERT_GE (send (fd, tail.data(), tail.size(), MSG_NOSIGNAL), 0);
+
+        // The channel may hang up before it has read everything, so a failed send is fine.
+        std::string bytes (reinterpret_cast<const char*> (words.data()), words.size() * sizeof (uint32_t));
+        bytes += tail;
+        (void) send (fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         shutdown (fd, SHUT_WR);
+
         char answer = 0;
         EXPECT_LE (recv (fd, &answer, 1, 0), 0) << "a malformed message is not acknowledged";
         close (fd);

@@ -195,6 +195,9 @@ class LauncherTest : public ::testing::TestWithParam<Case>
 protected:
     void SetUp() override
     {
+        // The application object expects to be made by the framework's entry point.
+        juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
         root = juce::File::createTempFile ("kiv-launcher");
         // The launcher finds its driver package under its own folder.
         auto ini = launcherFolder().getChildFile ("driver/custom.ini");
