@@ -3,6 +3,7 @@
 #include "device/DebugLog.h"
 
 #include <atomic>
+#include <memory>
 
 namespace UacLib
 {
@@ -140,12 +141,17 @@ void UsbDevicesImpl::refreshDevices (bool notify)
 
     for (auto* d : removed)
     {
-        auto* handle = d->getPublicHandle();
+        // Out of the list first, so nobody finds it while it is being reported; deleted
+        // only once every listener has returned.
+        std::unique_ptr<UsbDeviceImpl> gone;
+        {
+            const juce::ScopedLock sl (lock);
+            gone.reset (devices.removeAndReturn (devices.indexOf (d)));
+        }
+
+        auto* handle = gone->getPublicHandle();
         if (notify && ! deliver ([this, handle] { owner.callListeners ([handle] (auto& l) { l.deviceRemoved (handle); }); }))
             return;
-
-        const juce::ScopedLock sl (lock);
-        devices.removeObject (d);
     }
 
     while (! arrived.isEmpty())
