@@ -1,0 +1,258 @@
+// Clock entities on the real polling clock and message loop, the driver-level clock
+// manager, ASIO buffer size and streaming mode, against simulated interfaces.
+
+#include "device/ClockManager.h"
+#include "device/PollingTimer.h"
+#include "device/UacStatus.h"
+#include "tests/device/OpenedInterface.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace UacLib;
+using testsupport::OpenedInterface;
+using testsupport::runMessageLoopFor;
+using testsupport::runMessageLoopUntil;
+
+namespace
+{
+struct ClockEvents : UacClockSource::Listener, UacClockSelector::Listener
+{
+    void clockSourceRateChanged (UacClockSource* s) override
+    {
+        uint32_t rate = 0;
+        s->getSampleRate (rate);
+        rates.push_back (rate);
+    }
+
+    void clockSourceValidityChanged (UacClockSource* s) override
+    {
+        bool valid = false;
+        s->isClockValid (valid);
+        validity.push_back (valid);
+    }
+
+    void clockSelectorChanged (UacClockSelector* s) override { pins.push_back (s); }
+
+    std::vector<uint32_t> rates;
+    std::vector<bool> validity;
+    std::vector<UacClockSelector*> pins;
+};
+
+struct CountingListener : PollingTimer::Listener
+{
+    void poll() override { ++polls; }
+    int polls = 0;
+};
+
+size_t countLines (const testsupport::DebugCapture& log, const std::string& line)
+{
+    const auto lines = log.lines();
+    return (size_t) std::count (lines.begin(), lines.end(), line);
+}
+} // namespace
+
+TEST (ClockPolling, ASteadyClockNotifiesItsRateOnceAndLogsItsType)
+{
+    testsupport::DebugCapture log;
+    OpenedInterface kiv ("kiv8");
+    ASSERT_NE (kiv.topology, nullptr);
+    auto* internal = kiv.topology->findClockSource (41);
+    ASSERT_NE (internal, nullptr);
+
+    ClockEvents events;
+    internal->addListener (&events);
+    internal->addListener (&events);
+    internal->addListener (nullptr);
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! events.rates.empty(); }));
+    runMessageLoopFor (300);
+
+    EXPECT_EQ (events.rates, std::vector<uint32_t> { 48000 });
+    EXPECT_EQ (events.validity, std::vector<bool> { true });
+    EXPECT_EQ (countLines (log, "48000: INTERNAL_PROGRAMMABLE"), 1u);
+    EXPECT_EQ (internal->getLastSampleRate(), 48000u);
+
+    // A new rate set through the driver reaches the listeners at the next polls.
+    ASSERT_EQ (ClockManager::getInstance().setSampleRate (*kiv.topology, 96000), statusSuccess);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return events.rates.size() == 2; }));
+    EXPECT_EQ (events.rates.back(), 96000u);
+    EXPECT_EQ (countLines (log, "96000: INTERNAL_PROGRAMMABLE"), 1u);
+
+    internal->removeListener (&events);
+}
+
+TEST (ClockPolling, AnUnpluggedInterfaceChangesNothing)
+{
+    OpenedInterface kiv ("kiv8");
+    auto* internal = kiv.topology->findClockSource (41);
+    ASSERT_NE (internal, nullptr);
+    ClockEvents events;
+    internal->addListener (&events);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return events.validity.size() == 1; }));
+
+    // Until the removal is delivered the interface is still there but answers nothing.
+    kiv.sim.unplug (kiv.serial);
+    for (int i = 0; i < 3; ++i)
+        internal->poll();
+
+    EXPECT_EQ (events.rates.size(), 1u);
+    EXPECT_EQ (events.validity.size(), 1u) << "a failed validity read keeps the stored validity";
+    EXPECT_TRUE (internal->getLastValidity());
+    EXPECT_EQ (internal->getLastSampleRate(), 48000u);
+    internal->removeListener (&events);
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return kiv.topology == nullptr; }));
+}
+
+TEST (ClockPolling, TheClockTicksOnlyWithListenersOrWhenStarted)
+{
+    auto& timer = *PollingTimer::getInstance();
+    CountingListener a, b;
+
+    timer.addListener (&a);
+    timer.addListener (&b);
+    EXPECT_TRUE (timer.isPolling());
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return a.polls >= 2 && b.polls >= 2; }));
+
+    timer.removeListener (&a);
+    EXPECT_TRUE (timer.isPolling());
+    timer.removeListener (&b);
+    EXPECT_FALSE (timer.isPolling()) << "the last listener stops it";
+    const auto polls = b.polls;
+    runMessageLoopFor (200);
+    EXPECT_EQ (b.polls, polls);
+
+    timer.startPolling();
+    EXPECT_TRUE (timer.isPolling()) << "started without listeners";
+
+    timer.stopPolling();
+    const auto polledBefore = a.polls;
+    timer.addListener (&a);
+    EXPECT_FALSE (timer.isPolling()) << "stopped polling is not restarted by a listener";
+    runMessageLoopFor (200);
+    EXPECT_EQ (a.polls, polledBefore);
+
+    timer.removeListener (&a);
+    timer.startPolling();
+    timer.addListener (&a);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return a.polls >= 4; }));
+    timer.removeListener (&a);
+}
+
+TEST (ClockPolling, AListenerMayLeaveWhilePolled)
+{
+    auto& timer = *PollingTimer::getInstance();
+    std::vector<int> order;
+
+    struct Leaving : PollingTimer::Listener
+    {
+        Leaving (int i, std::vector<int>& o, bool l) : id (i), order (o), leave (l) {}
+        void poll() override
+        {
+            order.push_back (id);
+            if (leave)
+                PollingTimer::getInstance()->removeListener (this);
+        }
+        int id;
+        std::vector<int>& order;
+        bool leave;
+    };
+
+    Leaving first (1, order, false), second (2, order, true), third (3, order, false);
+    timer.addListener (&first);
+    timer.addListener (&second);
+    timer.addListener (&third);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return order.size() >= 5; }));
+    EXPECT_EQ (std::vector<int> (order.begin(), order.begin() + 5), (std::vector<int> { 3, 2, 1, 3, 1 }));
+    timer.removeListener (&first);
+    timer.removeListener (&third);
+}
+
+TEST (ClockPolling, ClockEntitiesLeaveThePollingClockWithTheirTopology)
+{
+    auto& timer = *PollingTimer::getInstance();
+    const auto before = timer.getNumListeners();
+    {
+        OpenedInterface kiv ("kiv8");
+        EXPECT_EQ (timer.getNumListeners(), before + kiv.topology->getNumClockSources() + kiv.topology->getNumClockSelectors());
+    }
+    EXPECT_EQ (timer.getNumListeners(), before);
+}
+
+TEST (ClockManager, SetsAndReadsTheDriversSampleRate)
+{
+    OpenedInterface kiv ("kiv8");
+    auto& clocks = ClockManager::getInstance();
+    uint32_t rate = 0;
+
+    ASSERT_EQ (clocks.getCurrentSampleRate (*kiv.topology, rate), statusSuccess);
+    EXPECT_EQ (rate, 48000u);
+    EXPECT_EQ (clocks.setSampleRate (*kiv.topology, 44100), statusSuccess);
+    EXPECT_EQ (clocks.getCurrentSampleRate (*kiv.topology, rate), statusSuccess);
+    EXPECT_EQ (rate, 44100u);
+
+    EXPECT_EQ (clocks.setSampleRate (*kiv.topology, 12345), statusFailure) << "a rate the driver refuses";
+    rate = 7;
+    kiv.sim.unplug (kiv.serial);
+    EXPECT_EQ (clocks.getCurrentSampleRate (*kiv.topology, rate), statusFailure);
+    EXPECT_EQ (rate, 7u) << "a failed read leaves the value";
+    EXPECT_EQ (clocks.setSampleRate (*kiv.topology, 48000), statusFailure);
+}
+
+TEST (ClockManager, SelectsAClockSourceOnlyByAListedName)
+{
+    OpenedInterface kiv ("kiv8");
+    auto& clocks = ClockManager::getInstance();
+    const auto nameIndex = kiv.topology->findClockSource (41)->getNameIndex();
+    const auto name = kiv.device->getStringDescriptor (0, nameIndex);
+    ASSERT_FALSE (name.isEmpty());
+
+    EXPECT_EQ (clocks.setClockSourceByName (*kiv.topology, name), statusSuccess);
+    EXPECT_EQ (clocks.setClockSourceByName (*kiv.topology, name + " "), statusFailure) << "names match exactly";
+    EXPECT_EQ (clocks.setClockSourceByName (*kiv.topology, "Unknown Clock"), statusFailure);
+
+    const UacTopology detached (nullptr);
+    EXPECT_EQ (clocks.setClockSourceByName (detached, name), statusFailure);
+}
+
+TEST (DriverSettings, AsioBufferSize)
+{
+    testsupport::DebugCapture log;
+    OpenedInterface kiv ("kiv8");
+    auto& t = *kiv.topology;
+
+    bool supported = false;
+    ASSERT_EQ (t.isAsioBufferSizeSupported (256, supported), statusSuccess);
+    EXPECT_TRUE (supported);
+    EXPECT_EQ (t.isAsioBufferSizeSupported (0, supported), statusSuccess);
+    EXPECT_FALSE (supported) << "an unused entry is no size";
+    EXPECT_EQ (t.isAsioBufferSizeSupported (100, supported), statusSuccess);
+    EXPECT_FALSE (supported);
+
+    ASSERT_EQ (t.setAsioBufferSize (128), statusSuccess);
+    ASSERT_EQ (t.setAsioBufferSize (256), statusSuccess);
+    EXPECT_TRUE (log.contains ("Setting ASIO Buffer to 256 samples."));
+    int size = 0;
+    EXPECT_EQ (t.getAsioBufferSize (size), statusSuccess);
+    EXPECT_EQ (size, 256);
+
+    log.clear();
+    EXPECT_EQ (t.setAsioBufferSize (100), statusFailure);
+    EXPECT_TRUE (log.lines().empty()) << "nothing logged for a refused size";
+}
+
+TEST (DriverSettings, StreamingMode)
+{
+    OpenedInterface kiv ("kiv8");
+    EXPECT_EQ (kiv.topology->setStreamingMode (2), statusSuccess);
+    EXPECT_EQ (kiv.topology->setStreamingMode (9), statusFailure);
+
+    const UacTopology detached (nullptr);
+    EXPECT_EQ (detached.setStreamingMode (2), statusFailure);
+    int size = 0;
+    EXPECT_EQ (detached.getAsioBufferSize (size), statusFailure);
+}
