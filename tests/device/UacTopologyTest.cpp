@@ -72,8 +72,8 @@ const TopologyFixture fixtures[] = {
 
     { "ClockEntitiesAreFoundOnlyAsClocks",
       [] {
-          return ConfigurationFixture().audioControl().clockSource (41).clockSource (44, 0).clockSelector (40, { 41, 44 })
-              .inputTerminal (2, lineConnector, 2);
+          return ConfigurationFixture().audioControl().clockSource (41).clockSource (44, 0).clockSource (2, 0)
+              .clockSelector (40, { 41, 44 }).inputTerminal (2, lineConnector, 2);
       },
       [] (const UacTopology& t) {
           EXPECT_EQ (t.findEntity (41), nullptr);
@@ -81,8 +81,14 @@ const TopologyFixture fixtures[] = {
           ASSERT_NE (t.findClockSource (41), nullptr);
           EXPECT_EQ (t.findClockSource (44), t.getClockSource (1));
           EXPECT_EQ (t.findClockSource (40), nullptr) << "a selector is no source";
-          EXPECT_EQ (t.getNumClockSelectors(), 1);
-          EXPECT_EQ (t.findEntity (2), t.getInputTerminal (0));
+          EXPECT_EQ (t.findEntity (2), t.getInputTerminal (0)) << "clock 2 does not hide terminal 2";
+
+          auto* selector = t.getClockSelector (0);
+          ASSERT_NE (selector, nullptr);
+          EXPECT_EQ (selector->getClockSourceIdOnPin (1), 41);
+          EXPECT_EQ (selector->getClockSourceIdOnPin (2), 44);
+          EXPECT_EQ (selector->getClockSourceIdOnPin (3), 0);
+          EXPECT_EQ (selector->getClockSourceIdOnPin (0), 0) << "not the pin count, 2, read as a clock id";
       } },
 
     { "ExtensionUnitsWithOneIdAreToldApartByTheirCode",
