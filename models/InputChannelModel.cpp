@@ -1,0 +1,322 @@
+#include "models/InputChannelModel.h"
+
+#include "device/UacMixerUnit.h"
+#include "device/UacStatus.h"
+#include "device/UacTopology.h"
+
+namespace
+{
+// Fields of a feature unit channel's controls bitmap.
+constexpr uint32_t inputGainReadable = 1u << 20;
+constexpr uint32_t phaseInverterWritable = 1u << 25;
+
+bool isLinkedMode (int mode) noexcept
+{
+    return mode == InputChannelModel::linkedLeft || mode == InputChannelModel::linkedRight;
+}
+} // namespace
+
+InputChannelModel::InputChannelModel (MixerModel* owner, int index, const ChannelLayoutEntry& layoutEntry, bool mainMixOnly)
+    : mixer (owner),
+      inputIndex (index),
+      entry (layoutEntry),
+      mutesMainMixOnly (mainMixOnly),
+      inputControl (owner->getInputControlModel()),
+      inputFeatureUnit (owner->getInputFeatureUnit())
+{
+    for (int n = 0; n < mixer->getNumStereoMixes(); ++n)
+        nodes.add (new MixerNode ([this, n] { pushNode (n); }));
+
+    setMute (false);
+    setSolo (false, false);
+
+    mixer->addListener (this);
+
+    // The input-control model replays mute and link: the channel starts as the interface is.
+    if (inputControl != nullptr)
+        inputControl->addListener (this);
+}
+
+InputChannelModel::~InputChannelModel()
+{
+    if (inputControl != nullptr)
+        inputControl->removeListener (this);
+
+    mixer->removeListener (this);
+}
+
+juce::String InputChannelModel::getName() const
+{
+    if (customName.isNotEmpty() && customName != entry.name)
+        return customName;
+
+    return mode == linkedLeft ? entry.pairName : entry.name;
+}
+
+void InputChannelModel::setName (const juce::String& name)
+{
+    if (name != entry.pairName)
+    {
+        customName = name;
+        if (inputControl != nullptr)
+            inputControl->setChannelName (inputIndex, name);
+    }
+    else
+    {
+        customName.clear();
+    }
+
+    notify (nameParameter, getName());
+}
+
+void InputChannelModel::setMute (bool on)
+{
+    if (on == muted)
+        return;
+
+    muted = on;
+
+    if (muteGoesToInputControl())
+        inputControl->setParameter (InputControlModel::mute, inputIndex, on ? 1 : 0);
+
+    pushAllNodes();
+    notify (muteParameter, muted);
+}
+
+void InputChannelModel::setSolo (bool on, bool exclusive)
+{
+    if (on == soloed)
+        return;
+
+    soloed = on;
+    mixer->soloChanged (inputIndex, exclusive);
+    pushAllNodes();
+    notify (soloParameter, soloed);
+}
+
+void InputChannelModel::setChannelMode (int newMode)
+{
+    if (newMode < mono || newMode > talkback || newMode == mode)
+        return;
+
+    if (isLinkedMode (newMode) && ! entry.linkable)
+        return;
+
+    const auto oldMode = mode;
+    auto* partner = mixer->getLinkPartner (inputIndex);
+    mode = newMode;
+    if (partner == nullptr)
+        partner = mixer->getLinkPartner (inputIndex);
+
+    if (mode == talkback)
+    {
+        for (int n = 0; n < nodes.size(); ++n)
+        {
+            nodes[n]->setGain (n == 0 ? MixerNode::minimumGain : 0.0);
+            nodes[n]->setPan (0.5);
+        }
+    }
+    else if (oldMode == talkback)
+    {
+        setPanAll (0.5);
+        setGainAll (MixerNode::minimumGain);
+    }
+    else
+    {
+        setPanAll (mode == linkedLeft ? 0.0 : mode == linkedRight ? 1.0 : 0.5);
+    }
+
+    notify (modeParameter, mode);
+    const auto name = getName();
+    listeners.call ([&] (Listener& l) { l.inputChannelModeChanged (this, 0, mode, name); });
+
+    const bool linked = isLinkedMode (mode);
+    if (linked != isLinkedMode (oldMode) && partner != nullptr)
+        followPartner (*partner, linked);
+
+    if (isAnalogue() && inputControl != nullptr)
+        inputControl->setParameter (InputControlModel::stereoLink, entry.index, linked ? 1 : 0);
+}
+
+void InputChannelModel::followPartner (InputChannelModel& partner, bool follow)
+{
+    // A partner that linked to this input before it existed (both take their link from the
+    // interface as they are built) could not follow it then: it does so now.
+    const bool partnerLinkedHere = follow && mixer->getLinkPartner (partner.inputIndex) == this;
+
+    for (int n = 0; n < juce::jmin (nodes.size(), partner.nodes.size()); ++n)
+    {
+        if (follow)
+        {
+            nodes[n]->addGainFollower (partner.nodes[n]);
+            if (partnerLinkedHere)
+                partner.nodes[n]->addGainFollower (nodes[n]);
+        }
+        else
+        {
+            nodes[n]->removeGainFollower (partner.nodes[n]);
+        }
+    }
+}
+
+bool InputChannelModel::hasGainBoost() const
+{
+    return inputFeatureUnit != nullptr && entry.preampControls
+           && inputFeatureUnit->isControlReadable (inputIndex, inputGainReadable);
+}
+
+bool InputChannelModel::hasPolarity() const
+{
+    return inputFeatureUnit != nullptr && inputFeatureUnit->isControlWritable (inputIndex, phaseInverterWritable);
+}
+
+void InputChannelModel::setGainBoost (bool on)
+{
+    if (on == gainBoosted || ! hasGainBoost())
+        return;
+
+    if (inputFeatureUnit->setInputGain (inputIndex, on ? gainBoostDecibels : 0.0) != UacLib::statusSuccess)
+        return;
+
+    gainBoosted = on;
+    notify (gainBoostParameter, gainBoosted);
+}
+
+void InputChannelModel::setPolarity (bool on)
+{
+    if (on == polarityInverted || ! hasPolarity())
+        return;
+
+    if (inputFeatureUnit->setPhaseInvert (inputIndex, on) != UacLib::statusSuccess)
+        return;
+
+    polarityInverted = on;
+    notify (polarityParameter, polarityInverted);
+}
+
+void InputChannelModel::setMeterLevel (double decibels)
+{
+    meterLevel = decibels;
+    notify (meterLevelParameter, meterLevel);
+}
+
+void InputChannelModel::setClipState (int state)
+{
+    clipState = state;
+    notify (clipStateParameter, clipState);
+}
+
+double InputChannelModel::getNodeGain (int mix) const
+{
+    const auto* node = getNode (mix);
+    return node != nullptr ? node->getGain() : MixerNode::minimumGain;
+}
+
+double InputChannelModel::getNodePan (int mix) const
+{
+    const auto* node = getNode (mix);
+    return node != nullptr ? node->getPan() : 0.5;
+}
+
+void InputChannelModel::setNodeGain (int mix, double decibels)
+{
+    if (auto* node = getNode (mix))
+        node->setGain (decibels);
+}
+
+void InputChannelModel::setNodePan (int mix, double pan)
+{
+    if (auto* node = getNode (mix))
+        node->setPan (pan);
+}
+
+void InputChannelModel::setGainAll (double decibels)
+{
+    for (auto* node : nodes)
+        node->setGain (decibels);
+}
+
+void InputChannelModel::setPanAll (double pan)
+{
+    for (auto* node : nodes)
+        node->setPan (pan);
+}
+
+void InputChannelModel::pushNode (int mix)
+{
+    const auto* node = getNode (mix);
+    if (node == nullptr || mix >= numWrittenMixes)
+        return;
+
+    double left, right;
+    node->getChannelGains (left, right);
+
+    const bool muteCounts = muted && (mutesMainMixOnly ? mix == 0 : ! (isAnalogue() && inputControl != nullptr));
+    const bool soloedOut = ! soloed && (! mutesMainMixOnly || mix == 0) && mixer->isAnySoloActive();
+
+    if (muteCounts || soloedOut)
+        left = right = MixerNode::minimumGain;
+
+    const auto write = [this] (int output, double decibels)
+    {
+        if (const auto* unit = mixer->getMixerUnitForOutput (output))
+            unit->setMixerGain (inputIndex, mixer->getChannelInUnit (output), decibels);
+    };
+
+    write (2 * mix, left);
+    write (2 * mix + 1, right);
+}
+
+void InputChannelModel::pushAllNodes()
+{
+    for (int n = 0; n < nodes.size(); ++n)
+        pushNode (n);
+}
+
+void InputChannelModel::resetClipIndicators()
+{
+    mixer->resetClipIndicators();
+}
+
+void InputChannelModel::notify (int parameter, const juce::var& value)
+{
+    listeners.call ([&] (Listener& l) { l.inputChannelChanged (this, parameter, value); });
+}
+
+void InputChannelModel::addListener (Listener* listener)
+{
+    if (! listeners.add (listener))
+        return;
+
+    listener->inputChannelChanged (this, nameParameter, getName());
+    listener->inputChannelChanged (this, soloParameter, soloed);
+    listener->inputChannelChanged (this, muteParameter, muted);
+    listener->inputChannelChanged (this, modeParameter, mode);
+
+    if (hasGainBoost())
+        listener->inputChannelChanged (this, gainBoostParameter, gainBoosted);
+
+    if (hasPolarity())
+        listener->inputChannelChanged (this, polarityParameter, polarityInverted);
+}
+
+void InputChannelModel::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
+void InputChannelModel::mixChanged()
+{
+    pushAllNodes();
+}
+
+void InputChannelModel::inputControlChanged (InputControlModel*, int parameter, int channel, const juce::var& value)
+{
+    if (! isAnalogue() || channel != entry.index)
+        return;
+
+    if (parameter == InputControlModel::mute)
+        setMute ((int) value != 0);
+    else if (parameter == InputControlModel::stereoLink)
+        setChannelMode ((int) value == 0 ? mono : (inputIndex % 2 == 0 ? linkedLeft : linkedRight));
+}
