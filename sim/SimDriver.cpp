@@ -14,6 +14,7 @@ namespace
 {
 constexpr uint32_t servedMajorVersion = 5;
 constexpr uintptr_t handleBase = 0x4B490000;
+constexpr uint32_t asioBufferSizes[] = { 32, 64, 128, 256, 512, 1024, 2048 };
 
 /** The eventfd carried by a plug-event pointer, or -1 when it carries none. */
 int eventFdOf (void* event)
@@ -53,26 +54,6 @@ uint32_t SimDriver::connectionOf (TUsbAudioHandle handle) noexcept
 bool SimDriver::anyPlugged()
 {
     return ! SimPlugStore::fromEnvironment().list().empty();
-}
-
-SimDriverState& SimDriver::driverState()
-{
-    // Mapped at first use, and again should the simulation folder change.
-    const auto store = SimPlugStore::fromEnvironment();
-    const auto path = store.driverStatePath();
-    if (sharedState == nullptr || path != sharedStatePath || ! sharedState->isOpen())
-    {
-        sharedState = std::make_unique<SimDriverState>();
-        sharedStatePath = path;
-        if (store.ensureFolder())
-            sharedState->open (path);
-    }
-    return *sharedState;
-}
-
-bool SimDriver::failing (SimDriverState::Call call)
-{
-    return driverState().takeFailure (call);
 }
 
 template <typename Operation>
@@ -155,7 +136,7 @@ uint32_t SimDriver::enumerateDevices()
     {
         snapshot.push_back (r.connectionId);
         if (devices.count (r.connectionId) == 0)
-            devices.emplace (r.connectionId, std::make_unique<SimDevice> (r, store));
+            devices.emplace (r.connectionId, std::make_unique<SimDevice> (r));
     }
 
     // Forget unplugged devices that nobody holds open any more.
@@ -263,8 +244,6 @@ uint32_t SimDriver::getCurrentSampleRate (TUsbAudioHandle handle, uint32_t* rate
     {
         if (rate == nullptr)
             return SimStatus::invalidParameter;
-        if (failing (SimDriverState::getCurrentSampleRate))
-            return SimStatus::requestFailed;
 
         *rate = d.getSampleRate();
         return SimStatus::success;
@@ -273,38 +252,23 @@ uint32_t SimDriver::getCurrentSampleRate (TUsbAudioHandle handle, uint32_t* rate
 
 uint32_t SimDriver::setSampleRate (TUsbAudioHandle handle, uint32_t rate)
 {
-    return withDevice (handle, [&] (SimDevice& d)
-    {
-        return failing (SimDriverState::setSampleRate) ? (uint32_t) SimStatus::requestFailed : d.setSampleRate (rate);
-    });
+    return withDevice (handle, [&] (SimDevice& d) { return d.setSampleRate (rate); });
 }
 
 uint32_t SimDriver::getSupportedClockSources (TUsbAudioHandle handle, uint32_t arraySize,
                                               TUsbAudioClockSource* records, uint32_t* count)
 {
-    return withDevice (handle, [&] (SimDevice& d)
-    {
-        return failing (SimDriverState::getSupportedClockSources) ? (uint32_t) SimStatus::requestFailed
-                                                                  : d.getClockSources (arraySize, records, count);
-    });
+    return withDevice (handle, [&] (SimDevice& d) { return d.getClockSources (arraySize, records, count); });
 }
 
 uint32_t SimDriver::setCurrentClockSource (TUsbAudioHandle handle, uint32_t clockSourceId)
 {
-    return withDevice (handle, [&] (SimDevice& d)
-    {
-        return failing (SimDriverState::setCurrentClockSource) ? (uint32_t) SimStatus::requestFailed
-                                                               : d.setClockSource (clockSourceId);
-    });
+    return withDevice (handle, [&] (SimDevice& d) { return d.setClockSource (clockSourceId); });
 }
 
 uint32_t SimDriver::setDeviceStreamingMode (TUsbAudioHandle handle, uint32_t mode, uint32_t flags)
 {
-    return withDevice (handle, [&] (SimDevice& d)
-    {
-        return failing (SimDriverState::setDeviceStreamingMode) ? (uint32_t) SimStatus::requestFailed
-                                                                : d.setStreamingMode (mode, flags);
-    });
+    return withDevice (handle, [&] (SimDevice& d) { return d.setStreamingMode (mode, flags); });
 }
 
 uint32_t SimDriver::getAsioInstanceInfo (uint32_t instanceIndex, TUsbAudioAsioInstanceInfo* info)
@@ -316,34 +280,25 @@ uint32_t SimDriver::getAsioInstanceInfo (uint32_t instanceIndex, TUsbAudioAsioIn
         return SimStatus::noSuchDevice;
 
     std::lock_guard<std::mutex> l (lock);
-    if (failing (SimDriverState::getAsioInstanceInfo))
-        return SimStatus::requestFailed;
-
-    auto& state = driverState();
-    if (! state.isOpen())
-        return SimStatus::folderUnavailable;
-
-    const auto sizes = state.getBufferSizes();
     std::memset (info, 0, sizeof (*info));
     info->instanceId = asioInstanceId;
-    info->currentBufferSize = state.getBufferSize();
-    std::copy (sizes.begin(), sizes.end(), info->bufferSizes);
+    info->currentBufferSize = asioBufferSize;
+    std::copy (std::begin (asioBufferSizes), std::end (asioBufferSizes), info->bufferSizes);
     return SimStatus::success;
 }
 
 uint32_t SimDriver::setAsioBufferPreferredSize (uint32_t reserved, uint32_t instanceId, uint32_t size, uint32_t flags)
 {
-    if (reserved != 0 || instanceId != asioInstanceId)
+    const bool listed = std::find (std::begin (asioBufferSizes), std::end (asioBufferSizes), size) != std::end (asioBufferSizes);
+    if (reserved != 0 || instanceId != asioInstanceId || ! listed)
         return SimStatus::invalidParameter;
 
     if (! anyPlugged())
         return SimStatus::noSuchDevice;
 
     std::lock_guard<std::mutex> l (lock);
-    if (failing (SimDriverState::setAsioBufferPreferredSize))
-        return SimStatus::requestFailed;
-
-    return driverState().setBufferSize (size);
+    asioBufferSize = size;
+    return SimStatus::success;
 }
 
 void SimDriver::setFault (std::set<std::string>& faults, const std::string& serial, bool fail)
@@ -391,16 +346,6 @@ void SimDriver::resetHooks()
     openFailures = 0;
     apiMajorVersion = servedMajorVersion;
     checkApiVersionAnswer = true;
-
-    driverState().reset();
-
-    const auto store = SimPlugStore::fromEnvironment();
-    for (auto& r : store.list())
-    {
-        SimControlModel controls (SimTopology::of (*r.model));
-        if (controls.open (store.statePathFor (r.connectionId)))
-            controls.clearFaults();
-    }
 }
 
 SimDevice* SimDriver::findBySerial (const std::string& serial)
