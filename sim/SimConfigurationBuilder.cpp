@@ -10,7 +10,8 @@ constexpr uint8_t endpointType = 5;
 constexpr uint8_t interfaceAssociationType = 11;
 
 // Class-specific AudioControl subtypes.
-constexpr uint8_t acHeader = 1, acInputTerminal = 2, acOutputTerminal = 3, acClockSource = 10;
+constexpr uint8_t acHeader = 1, acInputTerminal = 2, acOutputTerminal = 3, acMixerUnit = 4, acFeatureUnit = 6,
+                  acExtensionUnit = 9, acClockSource = 10, acClockSelector = 11;
 // Class-specific AudioStreaming subtypes.
 constexpr uint8_t asGeneral = 1, asFormatType = 2;
 constexpr uint8_t formatTypeI = 1;
@@ -52,7 +53,6 @@ void SimConfigurationBuilder::entity (uint8_t subtype, uint8_t id)
     begin (classSpecificInterface);
     u8 (subtype);
     u8 (id);
-    entityIds.push_back (id);
 }
 
 void SimConfigurationBuilder::configuration (uint8_t attributes, uint8_t maxPowerTwoMilliamps)
@@ -161,6 +161,67 @@ void SimConfigurationBuilder::outputTerminal (uint8_t id, uint16_t terminalType,
     u16 (0); // bmControls
     u8 (nameString);
     end();
+}
+
+void SimConfigurationBuilder::clockSelector (uint8_t id, const std::vector<uint8_t>& clockIds, uint8_t controls, uint8_t nameString)
+{
+    entity (acClockSelector, id);
+    u8 ((uint8_t) clockIds.size());
+    for (auto c : clockIds)
+        u8 (c);
+    u8 (controls);
+    u8 (nameString);
+    end();
+}
+
+void SimConfigurationBuilder::mixerUnit (uint8_t id, const std::vector<uint8_t>& sourceIds, uint8_t channels,
+                                         unsigned crosspoints, uint8_t nameString)
+{
+    entity (acMixerUnit, id);
+    u8 ((uint8_t) sourceIds.size());
+    for (auto s : sourceIds)
+        u8 (s);
+    u8 (channels);
+    u32 (0); // bmChannelConfig
+    u8 (0);  // iChannelNames
+    for (unsigned bit = 0; bit < crosspoints; bit += 8) // bmMixerControls: every crosspoint programmable
+        u8 ((uint8_t) (crosspoints - bit >= 8 ? 0xFF : 0xFF << (8 - (crosspoints - bit))));
+    u8 (0); // bmControls
+    u8 (nameString);
+    end();
+}
+
+void SimConfigurationBuilder::featureUnit (uint8_t id, uint8_t sourceId, const std::vector<uint32_t>& channelControls, uint8_t nameString)
+{
+    entity (acFeatureUnit, id);
+    u8 (sourceId);
+    for (auto c : channelControls) // bmaControls, master channel first
+        u32 (c);
+    u8 (nameString);
+    end();
+}
+
+void SimConfigurationBuilder::extensionUnit (uint8_t id, uint16_t extensionCode, const std::vector<uint8_t>& sourceIds,
+                                             uint8_t channels, uint8_t nameString)
+{
+    entity (acExtensionUnit, id);
+    u16 (extensionCode);
+    u8 ((uint8_t) sourceIds.size());
+    for (auto s : sourceIds)
+        u8 (s);
+    u8 (channels);
+    u32 (0); // bmChannelConfig
+    u8 (0);  // iChannelNames
+    u8 (0);  // bmControls
+    u8 (nameString);
+    end();
+}
+
+uint16_t SimConfigurationBuilder::highBandwidthPacketSize (unsigned bytes) noexcept
+{
+    const unsigned transactions = bytes <= 1024 ? 1 : bytes <= 2048 ? 2 : 3;
+    const unsigned each = (bytes + transactions - 1) / transactions;
+    return (uint16_t) ((each > 1024 ? 1024 : each) | (transactions - 1) << 11);
 }
 
 void SimConfigurationBuilder::streamingGeneral (uint8_t terminalLink, uint8_t channels)

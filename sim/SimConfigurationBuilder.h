@@ -10,8 +10,7 @@ namespace kivsim
 
     Descriptors are appended in the order they are called; lengths and the
     total-length fields (configuration and AudioControl header) are filled in as
-    the blocks close, and the interface count when the configuration is finished.
-    Every entity id written inside the AudioControl block is remembered. */
+    the blocks close, and the interface count when the configuration is finished. */
 class SimConfigurationBuilder
 {
 public:
@@ -21,11 +20,19 @@ public:
     void interface (uint8_t number, uint8_t alternate, uint8_t endpoints, uint8_t subclass, uint8_t nameString = 0);
     void endpoint (uint8_t address, uint8_t attributes, uint16_t maxPacketSize, uint8_t interval);
 
+    /** wMaxPacketSize for a high-speed isochronous endpoint moving bytes per microframe:
+        above 1024 bytes, split into up to three transactions. */
+    static uint16_t highBandwidthPacketSize (unsigned bytes) noexcept;
+
     // AudioControl block: the header opens it, endAudioControl closes it.
     void beginAudioControl (uint8_t category);
     void clockSource (uint8_t id, uint8_t attributes, uint8_t controls, uint8_t nameString);
     void inputTerminal (uint8_t id, uint16_t terminalType, uint8_t clockId, uint8_t channels, uint8_t nameString);
     void outputTerminal (uint8_t id, uint16_t terminalType, uint8_t sourceId, uint8_t clockId, uint8_t nameString);
+    void clockSelector (uint8_t id, const std::vector<uint8_t>& clockIds, uint8_t controls, uint8_t nameString);
+    void mixerUnit (uint8_t id, const std::vector<uint8_t>& sourceIds, uint8_t channels, unsigned crosspoints, uint8_t nameString);
+    void featureUnit (uint8_t id, uint8_t sourceId, const std::vector<uint32_t>& channelControls, uint8_t nameString);
+    void extensionUnit (uint8_t id, uint16_t extensionCode, const std::vector<uint8_t>& sourceIds, uint8_t channels, uint8_t nameString);
     void endAudioControl();
 
     // AudioStreaming class-specific descriptors.
@@ -35,8 +42,6 @@ public:
 
     /** The finished configuration; the builder is empty afterwards. */
     std::vector<uint8_t> finish();
-
-    const std::vector<uint8_t>& getEntityIds() const noexcept { return entityIds; }
 
     static constexpr uint8_t audioClass = 1;
     static constexpr uint8_t audioControlSubclass = 1;
@@ -55,7 +60,6 @@ private:
     void entity (uint8_t subtype, uint8_t id);
 
     std::vector<uint8_t> bytes;
-    std::vector<uint8_t> entityIds;
     size_t current = 0;
     size_t audioControlHeader = 0;
     bool inAudioControl = false;

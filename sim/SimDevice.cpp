@@ -11,9 +11,6 @@ namespace
 {
 constexpr size_t maxLoggedRequests = 4096;
 constexpr uint32_t maxRequestLength = 0xFFFF; // wLength is 16 bits
-constexpr uint32_t supportedRates[] = { 44100, 48000, 88200, 96000 };
-constexpr uint32_t highestStreamingMode = 2;
-constexpr uint32_t knownStreamingFlags = 1;
 constexpr uint16_t englishUs = 0x0409;
 
 /** Copies ASCII text into a UTF-16 array of capacity units, always terminated. */
@@ -26,22 +23,12 @@ void copyText (const std::string& text, uint16_t* dest, size_t capacity)
 }
 } // namespace
 
-SimDevice::SimDevice (const SimPlugStore::Record& r)
+SimDevice::SimDevice (const SimPlugStore::Record& r, const SimPlugStore& store)
     : record (r),
-      descriptors (*r.model, r.serial)
+      descriptors (*r.model, r.serial),
+      controls (descriptors.getTopology())
 {
-    for (auto& clock : descriptors.getClockSources())
-    {
-        controls.writeU32 ({ clock.id, requestCur, samplingFrequencyControl, 0 }, defaultSampleRate);
-        const uint8_t valid = 1;
-        controls.write ({ clock.id, requestCur, clockValidControl, 0 }, &valid, 1);
-    }
-}
-
-SimControlStore::Address SimDevice::clockAddress (uint8_t selector) const
-{
-    const auto& clock = descriptors.getClockSources().at (currentClockSource);
-    return { clock.id, requestCur, selector, 0 };
+    controls.open (store.statePathFor (r.connectionId));
 }
 
 uint32_t SimDevice::controlRequest (bool isSet, uint8_t entity, uint8_t request, uint8_t selector, uint8_t channel,
@@ -53,7 +40,8 @@ uint32_t SimDevice::controlRequest (bool isSet, uint8_t entity, uint8_t request,
     if ((data == nullptr && length > 0) || length > maxRequestLength)
         return SimStatus::invalidParameter;
 
-    const auto status = answer (isSet, entity, request, selector, channel, data, length);
+    const auto status = length == 0 ? (uint32_t) SimStatus::requestStalled
+                                    : controls.request (isSet, entity, request, selector, channel, data, length);
     const bool dataMeaningful = isSet || status == SimStatus::success;
     log (isSet, entity, request, selector, channel, dataMeaningful ? data : nullptr, length, status);
 
@@ -61,24 +49,6 @@ uint32_t SimDevice::controlRequest (bool isSet, uint8_t entity, uint8_t request,
         *bytesTransferred = length;
 
     return status;
-}
-
-uint32_t SimDevice::answer (bool isSet, uint8_t entity, uint8_t request, uint8_t selector, uint8_t channel,
-                            uint8_t* data, uint32_t length)
-{
-    const bool knownRequest = request == requestCur || request == requestMem || (request == requestRange && ! isSet);
-
-    if (! descriptors.hasEntity (entity) || ! knownRequest || length == 0)
-        return SimStatus::requestStalled;
-
-    const SimControlStore::Address address { entity, request, selector, channel };
-
-    if (isSet)
-        controls.write (address, data, length);
-    else
-        controls.read (address, data, length);
-
-    return SimStatus::success;
 }
 
 void SimDevice::log (bool isSet, uint8_t entity, uint8_t request, uint8_t selector, uint8_t channel,
@@ -153,21 +123,18 @@ uint32_t SimDevice::getString (uint8_t index, uint16_t languageId, uint16_t* buf
 
 uint32_t SimDevice::getSampleRate() const
 {
-    return controls.readU32 (clockAddress (samplingFrequencyControl));
+    return controls.getSampleRate();
 }
 
 uint32_t SimDevice::setSampleRate (uint32_t rate)
 {
-    if (std::find (std::begin (supportedRates), std::end (supportedRates), rate) == std::end (supportedRates))
-        return SimStatus::invalidParameter;
-
-    controls.writeU32 (clockAddress (samplingFrequencyControl), rate);
-    return SimStatus::success;
+    return controls.setSampleRate (rate);
 }
 
 uint32_t SimDevice::getClockSources (uint32_t arraySize, TUsbAudioClockSource* records, uint32_t* count) const
 {
     const auto& sources = descriptors.getClockSources();
+    const auto* selector = descriptors.getTopology().getClockSelector();
 
     if (count == nullptr || (records == nullptr && arraySize > 0))
         return SimStatus::invalidParameter;
@@ -179,10 +146,15 @@ uint32_t SimDevice::getClockSources (uint32_t arraySize, TUsbAudioClockSource* r
     for (size_t i = 0; i < sources.size(); ++i)
     {
         auto& r = records[i];
+        const auto id = sources[i].id;
         std::memset (&r, 0, sizeof (r));
         r.clockSourceId = (uint32_t) i;
-        r.clockSourceUnitId = sources[i].id;
-        r.clockIsValid = 1;
+        r.clockSourceUnitId = id;
+        r.clockIsValid = controls.isClockValid (id) ? 1 : 0;
+        r.clockSourceType = descriptors.getTopology().findEntity (id)->attributes & 3;
+        if (selector != nullptr)
+            r.clockSelectorPinNumber = (uint32_t) (std::find (selector->sources.begin(), selector->sources.end(), id)
+                                                   - selector->sources.begin() + 1);
         if (const auto* name = descriptors.getString (sources[i].nameString))
             copyText (*name, r.clockNameString, std::size (r.clockNameString));
     }
@@ -192,19 +164,15 @@ uint32_t SimDevice::getClockSources (uint32_t arraySize, TUsbAudioClockSource* r
 
 uint32_t SimDevice::setClockSource (uint32_t clockSourceId)
 {
-    if (clockSourceId >= descriptors.getClockSources().size())
+    const auto& sources = descriptors.getClockSources();
+    if (clockSourceId >= sources.size())
         return SimStatus::invalidParameter;
 
-    currentClockSource = clockSourceId;
-    return SimStatus::success;
+    return controls.selectClock (sources[clockSourceId].id);
 }
 
 uint32_t SimDevice::setStreamingMode (uint32_t mode, uint32_t flags)
 {
-    if (mode > highestStreamingMode || (flags & ~knownStreamingFlags) != 0)
-        return SimStatus::invalidParameter;
-
-    streamingMode = mode;
-    return SimStatus::success;
+    return controls.setStreamingMode (mode, flags);
 }
 } // namespace kivsim

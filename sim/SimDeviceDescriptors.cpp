@@ -2,24 +2,10 @@
 
 #include "sim/SimConfigurationBuilder.h"
 
-#include <algorithm>
-
 namespace kivsim
 {
 namespace
 {
-// Terminal types.
-constexpr uint16_t usbStreaming = 0x0101;
-constexpr uint16_t lineConnector = 0x0603;
-
-// Entity ids of the signal paths.
-constexpr uint8_t playbackTerminal = 1;   // USB streaming in, from the computer
-constexpr uint8_t analogueInTerminal = 2;
-constexpr uint8_t analogueOutTerminal = 21;
-constexpr uint8_t recordTerminal = 22;    // USB streaming out, to the computer
-
-constexpr uint8_t internalProgrammableClock = 0x03;
-constexpr uint8_t frequencyReadWriteValidityRead = 0x07;
 constexpr uint8_t categoryInputOutputBox = 0x08;
 
 constexpr uint8_t selfPowered = 0xC0;
@@ -29,13 +15,13 @@ constexpr uint8_t samplesPerMicroframeAt96k = 13;
 } // namespace
 
 SimDeviceDescriptors::SimDeviceDescriptors (const SimModel& model, const std::string& serialNumber)
+    : topology (SimTopology::of (model))
 {
+    using Kind = SimTopology::Kind;
+
     addString (SimModel::manufacturer);
     addString (model.productName);
     addString (serialNumber);
-
-    const uint8_t internalClockName = addString ("Internal Clock");
-    clockSources.push_back ({ internalClockId, internalClockName });
 
     SimConfigurationBuilder b;
     b.configuration (selfPowered, 0);
@@ -43,18 +29,53 @@ SimDeviceDescriptors::SimDeviceDescriptors (const SimModel& model, const std::st
 
     b.interface (0, 0, 0, SimConfigurationBuilder::audioControlSubclass);
     b.beginAudioControl (categoryInputOutputBox);
-    b.clockSource (internalClockId, internalProgrammableClock, frequencyReadWriteValidityRead, internalClockName);
-    b.inputTerminal (playbackTerminal, usbStreaming, internalClockId, model.analogueOutputs, addString ("Playback"));
-    b.inputTerminal (analogueInTerminal, lineConnector, internalClockId, model.analogueInputs, addString ("Analogue Inputs"));
-    b.outputTerminal (analogueOutTerminal, lineConnector, playbackTerminal, internalClockId, addString ("Analogue Outputs"));
-    b.outputTerminal (recordTerminal, usbStreaming, analogueInTerminal, internalClockId, addString ("Record"));
+
+    for (auto& e : topology.getEntities())
+    {
+        const auto name = addString (e.name);
+
+        switch (e.kind)
+        {
+            case Kind::clockSource:
+                clockSources.push_back ({ e.id, name });
+                b.clockSource (e.id, e.attributes, topology.clockControlBits (e), name);
+                break;
+            case Kind::clockSelector:
+                b.clockSelector (e.id, e.sources, topology.clockControlBits (e), name);
+                break;
+            case Kind::inputTerminal:
+                b.inputTerminal (e.id, e.type, e.clock, e.channels, name);
+                break;
+            case Kind::outputTerminal:
+                b.outputTerminal (e.id, e.type, e.sources.at (0), e.clock, name);
+                break;
+            case Kind::mixerUnit:
+                b.mixerUnit (e.id, e.sources, e.channels, topology.inputChannelsOf (e) * e.channels, name);
+                break;
+            case Kind::featureUnit:
+            {
+                std::vector<uint32_t> controls;
+                for (unsigned channel = 0; channel <= topology.channelsOf (e.id); ++channel)
+                    controls.push_back (topology.featureControlBits (e, channel));
+                b.featureUnit (e.id, e.sources.at (0), controls, name);
+                break;
+            }
+            case Kind::extensionUnit:
+                b.extensionUnit (e.id, e.type, e.sources, e.channels, name);
+                break;
+        }
+    }
+
     b.endAudioControl();
 
-    addStreamingInterface (b, 1, playbackTerminal, model.analogueOutputs, true);
-    addStreamingInterface (b, 2, recordTerminal, model.analogueInputs, false);
+    for (auto kind : { Kind::inputTerminal, Kind::outputTerminal })
+        if (const auto* link = topology.getStreamingTerminal (kind))
+        {
+            const bool playback = kind == Kind::inputTerminal;
+            addStreamingInterface (b, playback ? 1 : 2, link->id, (uint8_t) topology.channelsOf (link->id), playback);
+        }
 
     configuration = b.finish();
-    entityIds = b.getEntityIds();
 }
 
 void SimDeviceDescriptors::addStreamingInterface (SimConfigurationBuilder& b, uint8_t number, uint8_t terminalLink,
@@ -73,7 +94,7 @@ void SimDeviceDescriptors::addStreamingInterface (SimConfigurationBuilder& b, ui
         b.streamingGeneral (terminalLink, channels);
         b.formatTypeOne (f.subslotBytes, f.bits);
 
-        const auto packet = (uint16_t) (channels * f.subslotBytes * samplesPerMicroframeAt96k);
+        const auto packet = SimConfigurationBuilder::highBandwidthPacketSize (channels * f.subslotBytes * samplesPerMicroframeAt96k);
         b.endpoint ((uint8_t) (towardsDevice ? number : 0x80 | number), isochronousAsynchronous, packet, 1);
         b.isochronousEndpointGeneral();
 
@@ -94,10 +115,5 @@ const std::string* SimDeviceDescriptors::getString (uint8_t index) const noexcep
         return nullptr;
 
     return &strings[index - 1u];
-}
-
-bool SimDeviceDescriptors::hasEntity (uint8_t id) const noexcept
-{
-    return id != 0 && std::find (entityIds.begin(), entityIds.end(), id) != entityIds.end();
 }
 } // namespace kivsim

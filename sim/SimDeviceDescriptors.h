@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/SimModel.h"
+#include "sim/SimTopology.h"
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@ namespace kivsim
 class SimConfigurationBuilder;
 
 /** The descriptors one simulated interface serves: its configuration descriptor
-    set, laid out per model, and its table of string descriptors. */
+    set, written from the model's topology, and its table of string descriptors. */
 class SimDeviceDescriptors
 {
 public:
@@ -24,16 +25,13 @@ public:
     };
 
     const std::vector<uint8_t>& getConfiguration() const noexcept { return configuration; }
+    const SimTopology& getTopology() const noexcept { return topology; }
 
     /** Text of string descriptor index; null for index 0 and unknown indexes. */
     const std::string* getString (uint8_t index) const noexcept;
 
-    /** True when the AudioControl interface has a terminal, unit or clock with this id. */
-    bool hasEntity (uint8_t id) const noexcept;
-
     const std::vector<ClockSource>& getClockSources() const noexcept { return clockSources; }
 
-    static constexpr uint8_t internalClockId = 41;
     static constexpr uint8_t manufacturerString = 1;
     static constexpr uint8_t productString = 2;
     static constexpr uint8_t serialNumberString = 3;
@@ -43,8 +41,8 @@ private:
     void addStreamingInterface (SimConfigurationBuilder&, uint8_t number, uint8_t terminalLink,
                                 uint8_t channels, bool towardsDevice);
 
+    const SimTopology& topology;
     std::vector<uint8_t> configuration;
-    std::vector<uint8_t> entityIds;
     std::vector<std::string> strings; // index i + 1
     std::vector<ClockSource> clockSources;
 };

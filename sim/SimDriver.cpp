@@ -14,7 +14,6 @@ namespace
 {
 constexpr uint32_t servedMajorVersion = 5;
 constexpr uintptr_t handleBase = 0x4B490000;
-constexpr uint32_t asioBufferSizes[] = { 32, 64, 128, 256, 512, 1024, 2048 };
 
 /** The eventfd carried by a plug-event pointer, or -1 when it carries none. */
 int eventFdOf (void* event)
@@ -54,6 +53,26 @@ uint32_t SimDriver::connectionOf (TUsbAudioHandle handle) noexcept
 bool SimDriver::anyPlugged()
 {
     return ! SimPlugStore::fromEnvironment().list().empty();
+}
+
+SimDriverState& SimDriver::driverState()
+{
+    // Mapped at first use, and again should the simulation folder change.
+    const auto store = SimPlugStore::fromEnvironment();
+    const auto path = store.driverStatePath();
+    if (sharedState == nullptr || path != sharedStatePath || ! sharedState->isOpen())
+    {
+        sharedState = std::make_unique<SimDriverState>();
+        sharedStatePath = path;
+        if (store.ensureFolder())
+            sharedState->open (path);
+    }
+    return *sharedState;
+}
+
+bool SimDriver::failing (SimDriverState::Call call)
+{
+    return driverState().takeFailure (call);
 }
 
 template <typename Operation>
@@ -136,7 +155,7 @@ uint32_t SimDriver::enumerateDevices()
     {
         snapshot.push_back (r.connectionId);
         if (devices.count (r.connectionId) == 0)
-            devices.emplace (r.connectionId, std::make_unique<SimDevice> (r));
+            devices.emplace (r.connectionId, std::make_unique<SimDevice> (r, store));
     }
 
     // Forget unplugged devices that nobody holds open any more.
@@ -244,6 +263,8 @@ uint32_t SimDriver::getCurrentSampleRate (TUsbAudioHandle handle, uint32_t* rate
     {
         if (rate == nullptr)
             return SimStatus::invalidParameter;
+        if (failing (SimDriverState::getCurrentSampleRate))
+            return SimStatus::requestFailed;
 
         *rate = d.getSampleRate();
         return SimStatus::success;
@@ -252,23 +273,38 @@ uint32_t SimDriver::getCurrentSampleRate (TUsbAudioHandle handle, uint32_t* rate
 
 uint32_t SimDriver::setSampleRate (TUsbAudioHandle handle, uint32_t rate)
 {
-    return withDevice (handle, [&] (SimDevice& d) { return d.setSampleRate (rate); });
+    return withDevice (handle, [&] (SimDevice& d)
+    {
+        return failing (SimDriverState::setSampleRate) ? (uint32_t) SimStatus::requestFailed : d.setSampleRate (rate);
+    });
 }
 
 uint32_t SimDriver::getSupportedClockSources (TUsbAudioHandle handle, uint32_t arraySize,
                                               TUsbAudioClockSource* records, uint32_t* count)
 {
-    return withDevice (handle, [&] (SimDevice& d) { return d.getClockSources (arraySize, records, count); });
+    return withDevice (handle, [&] (SimDevice& d)
+    {
+        return failing (SimDriverState::getSupportedClockSources) ? (uint32_t) SimStatus::requestFailed
+                                                                  : d.getClockSources (arraySize, records, count);
+    });
 }
 
 uint32_t SimDriver::setCurrentClockSource (TUsbAudioHandle handle, uint32_t clockSourceId)
 {
-    return withDevice (handle, [&] (SimDevice& d) { return d.setClockSource (clockSourceId); });
+    return withDevice (handle, [&] (SimDevice& d)
+    {
+        return failing (SimDriverState::setCurrentClockSource) ? (uint32_t) SimStatus::requestFailed
+                                                               : d.setClockSource (clockSourceId);
+    });
 }
 
 uint32_t SimDriver::setDeviceStreamingMode (TUsbAudioHandle handle, uint32_t mode, uint32_t flags)
 {
-    return withDevice (handle, [&] (SimDevice& d) { return d.setStreamingMode (mode, flags); });
+    return withDevice (handle, [&] (SimDevice& d)
+    {
+        return failing (SimDriverState::setDeviceStreamingMode) ? (uint32_t) SimStatus::requestFailed
+                                                                : d.setStreamingMode (mode, flags);
+    });
 }
 
 uint32_t SimDriver::getAsioInstanceInfo (uint32_t instanceIndex, TUsbAudioAsioInstanceInfo* info)
@@ -280,25 +316,34 @@ uint32_t SimDriver::getAsioInstanceInfo (uint32_t instanceIndex, TUsbAudioAsioIn
         return SimStatus::noSuchDevice;
 
     std::lock_guard<std::mutex> l (lock);
+    if (failing (SimDriverState::getAsioInstanceInfo))
+        return SimStatus::requestFailed;
+
+    auto& state = driverState();
+    if (! state.isOpen())
+        return SimStatus::folderUnavailable;
+
+    const auto sizes = state.getBufferSizes();
     std::memset (info, 0, sizeof (*info));
     info->instanceId = asioInstanceId;
-    info->currentBufferSize = asioBufferSize;
-    std::copy (std::begin (asioBufferSizes), std::end (asioBufferSizes), info->bufferSizes);
+    info->currentBufferSize = state.getBufferSize();
+    std::copy (sizes.begin(), sizes.end(), info->bufferSizes);
     return SimStatus::success;
 }
 
 uint32_t SimDriver::setAsioBufferPreferredSize (uint32_t reserved, uint32_t instanceId, uint32_t size, uint32_t flags)
 {
-    const bool listed = std::find (std::begin (asioBufferSizes), std::end (asioBufferSizes), size) != std::end (asioBufferSizes);
-    if (reserved != 0 || instanceId != asioInstanceId || ! listed)
+    if (reserved != 0 || instanceId != asioInstanceId)
         return SimStatus::invalidParameter;
 
     if (! anyPlugged())
         return SimStatus::noSuchDevice;
 
     std::lock_guard<std::mutex> l (lock);
-    asioBufferSize = size;
-    return SimStatus::success;
+    if (failing (SimDriverState::setAsioBufferPreferredSize))
+        return SimStatus::requestFailed;
+
+    return driverState().setBufferSize (size);
 }
 
 void SimDriver::setFault (std::set<std::string>& faults, const std::string& serial, bool fail)
@@ -346,6 +391,16 @@ void SimDriver::resetHooks()
     openFailures = 0;
     apiMajorVersion = servedMajorVersion;
     checkApiVersionAnswer = true;
+
+    driverState().reset();
+
+    const auto store = SimPlugStore::fromEnvironment();
+    for (auto& r : store.list())
+    {
+        SimControlModel controls (SimTopology::of (*r.model));
+        if (controls.open (store.statePathFor (r.connectionId)))
+            controls.clearFaults();
+    }
 }
 
 SimDevice* SimDriver::findBySerial (const std::string& serial)

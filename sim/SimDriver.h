@@ -3,6 +3,7 @@
 #include "device/TUsbAudioApi.h"
 #include "sim/KivSimHooks.h"
 #include "sim/SimDevice.h"
+#include "sim/SimDriverState.h"
 #include "sim/SimPnpWatcher.h"
 
 #include <cstdint>
@@ -17,9 +18,10 @@ namespace kivsim
 {
 /** The simulated driver of one process: behind every exported entry point and test hook.
 
-    The plugged set is read from the shared simulation folder; the enumeration
-    snapshot, open handles, device state, faults and the ASIO instance belong to
-    this process. A handle stands for one connection: the same connection always
+    The plugged set, the interfaces' control values and the driver's own state (ASIO
+    buffer sizes, failing driver-level calls) are read from the shared simulation
+    folder; the enumeration snapshot, open handles, request logs and the faults of
+    enumeration belong to this process. A handle stands for one connection: the same connection always
     opens to the same handle, a replug gets a new one. All state is guarded by one lock. */
 class SimDriver
 {
@@ -59,6 +61,8 @@ public:
     void failNextOpens (uint32_t count);
     void setApiMajorVersion (uint32_t major);
     void setCheckApiVersionAnswer (bool answer);
+    /** Clears this process's faults, every plugged interface's request faults and the
+        driver's failing calls, and restores the default buffer sizes. */
     void resetHooks();
     uint32_t readRequestLog (const std::string& serial, KivSimRequest* requests, uint32_t capacity);
     void clearRequestLog (const std::string& serial);
@@ -77,6 +81,8 @@ private:
     static TUsbAudioHandle handleFor (uint32_t connectionId) noexcept;
     static uint32_t connectionOf (TUsbAudioHandle handle) noexcept;
     static bool anyPlugged();
+    bool failing (SimDriverState::Call);
+    SimDriverState& driverState();
 
     std::mutex lock;
     std::vector<uint32_t> snapshot;
@@ -88,6 +94,7 @@ private:
     uint32_t apiMajorVersion = 5;
     bool checkApiVersionAnswer = true;
 
-    uint32_t asioBufferSize = 256;
+    std::unique_ptr<SimDriverState> sharedState;
+    std::string sharedStatePath;
 };
 } // namespace kivsim

@@ -7,10 +7,10 @@ namespace kivsim
 namespace
 {
 const SimModel models[] = {
-    { "kiv4", "KIV 4", 6, 0x0412, 4, 4 },
-    { "kiv8", "KIV 8", 7, 0x0412, 8, 8 },
-    { "kiv16", "KIV 16", 10, 0x0105, 16, 16 },
-    { nullptr, nullptr, 0, 0, 0, 0 },
+    { "kiv4", "KIV 4", 6, 0x0412 },
+    { "kiv8", "KIV 8", 7, 0x0412 },
+    { "kiv16", "KIV 16", 10, 0x0105 },
+    { nullptr, nullptr, 0, 0 },
 };
 
 bool equalsIgnoringCase (std::string_view a, std::string_view b) noexcept

@@ -5,16 +5,14 @@
 
 namespace kivsim
 {
-/** One simulated interface model: its identity and the channel counts its
-    descriptors are laid out from. */
+/** One simulated interface model: its identity. Its units and channels are in
+    SimTopology. */
 struct SimModel
 {
     const char* key;             // command-line and plug-file name, e.g. "kiv8"
     const char* productName;     // USB product string
     uint16_t productId;
     uint16_t defaultRelease;     // bcd device release number
-    uint8_t analogueInputs;
-    uint8_t analogueOutputs;
 
     static constexpr const char* manufacturer = "Tessmar";
 

@@ -19,6 +19,8 @@ namespace kivsim
 namespace
 {
 constexpr std::string_view recordSuffix = ".device";
+constexpr const char* stateSuffix = ".state";
+constexpr const char* driverStateFileName = "/driver.state";
 constexpr const char* lockFileName = "/.lock";
 constexpr const char* counterFileName = "/.counter";
 
@@ -134,6 +136,30 @@ std::string SimPlugStore::pathFor (uint32_t connectionId) const
     return folder + name + std::string (recordSuffix);
 }
 
+std::string SimPlugStore::statePathFor (uint32_t connectionId) const
+{
+    char name[32];
+    std::snprintf (name, sizeof (name), "/%010u", connectionId);
+    return folder + name + stateSuffix;
+}
+
+std::string SimPlugStore::driverStatePath() const
+{
+    return folder + driverStateFileName;
+}
+
+bool SimPlugStore::findSerial (std::string_view serial, Record& record) const
+{
+    const auto records = list();
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+        if (it->serial == serial)
+        {
+            record = *it;
+            return true;
+        }
+    return false;
+}
+
 bool SimPlugStore::isRecordFileName (std::string_view name) noexcept
 {
     return name.size() > recordSuffix.size() && name[0] != '.'
@@ -228,7 +254,12 @@ uint32_t SimPlugStore::plug (const SimModel& model, const std::string& serial, u
 
 bool SimPlugStore::unplug (uint32_t connectionId) const
 {
-    return connectionId != 0 && ::unlink (pathFor (connectionId).c_str()) == 0;
+    if (connectionId == 0 || ::unlink (pathFor (connectionId).c_str()) != 0)
+        return false;
+
+    // Processes that still map the state keep their copy until they let go of it.
+    ::unlink (statePathFor (connectionId).c_str());
+    return true;
 }
 
 uint32_t SimPlugStore::unplugSerial (std::string_view serial) const

@@ -48,6 +48,15 @@ public:
 
     bool isPlugged (uint32_t connectionId) const;
 
+    /** The newest plugged interface with this serial number; false when none is. */
+    bool findSerial (std::string_view serial, Record& record) const;
+
+    /** The file that holds a plugged interface's control values; removed at unplug. */
+    std::string statePathFor (uint32_t connectionId) const;
+
+    /** The file of the driver's own shared state. */
+    std::string driverStatePath() const;
+
     /** True for the name of a plugged-interface file. */
     static bool isRecordFileName (std::string_view name) noexcept;
 

@@ -43,6 +43,7 @@ TEST_P (SimDescriptors, ConfigurationIsWellFormedUsbAudio20)
 
     const auto bytes = configuration (h);
     ASSERT_GE (bytes.size(), 9u);
+    EXPECT_LE (bytes.size(), 1024u) << "a configuration is read into 1024 bytes";
     EXPECT_EQ (9, bytes[0]);
     EXPECT_EQ (2, bytes[1]);
     EXPECT_EQ (bytes.size(), le16 (bytes, 2)) << "wTotalLength";
@@ -94,7 +95,8 @@ TEST_P (SimDescriptors, ConfigurationIsWellFormedUsbAudio20)
     }
     EXPECT_EQ (acLength, le16 (bytes, header.offset + 6)) << "AC header wTotalLength";
 
-    // Clock source 41: internal programmable, named; every terminal is clocked by a clock source.
+    // Clock source 41: internal programmable, named; every terminal is clocked by a clock
+    // source or a clock selector.
     ASSERT_EQ (1u, entities.count (41));
     const auto& clock = entities.at (41);
     EXPECT_EQ (10, clock.subtype);
@@ -107,7 +109,8 @@ TEST_P (SimDescriptors, ConfigurationIsWellFormedUsbAudio20)
         {
             const auto clockId = bytes[e.offset + (e.subtype == 2 ? 7 : 8)];
             ASSERT_EQ (1u, entities.count (clockId)) << "terminal " << (int) id;
-            EXPECT_EQ (10, entities.at (clockId).subtype);
+            const auto clockKind = entities.at (clockId).subtype;
+            EXPECT_TRUE (clockKind == 10 || clockKind == 11) << "terminal " << (int) id;
         }
         if (e.subtype == 3)
         {

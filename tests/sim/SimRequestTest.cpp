@@ -9,7 +9,7 @@
 namespace
 {
 constexpr uint8_t cur = 1, range = 2, mem = 3;
-constexpr uint8_t clockId = 41, playbackTerminal = 1;
+constexpr uint8_t clockId = 41, inputControl = 58, mixer = 20;
 
 class SimRequests : public SimDriverFixture
 {
@@ -43,26 +43,18 @@ protected:
     std::vector<KivSimRequest> log() const { return testsupport::SimulatedInterfaces::requests (serial); }
 };
 
-TEST_F (SimRequests, SetValuesReadBackPerAddressAndOthersReadZero)
+TEST_F (SimRequests, ValuesReadBackPerChannel)
 {
-    ASSERT_EQ (TSTATUS_SUCCESS, set (playbackTerminal, cur, 3, 2, { 1, 2, 3, 4 }));
+    // Input control, preamp gain: four bytes per analogue input.
+    ASSERT_EQ (TSTATUS_SUCCESS, set (inputControl, cur, 1, 2, { 0x00, 0x0C, 0, 0 }));
 
     std::vector<uint8_t> value (4, 0xEE);
-    ASSERT_EQ (TSTATUS_SUCCESS, get (playbackTerminal, cur, 3, 2, value));
-    EXPECT_EQ ((std::vector<uint8_t> { 1, 2, 3, 4 }), value);
+    ASSERT_EQ (TSTATUS_SUCCESS, get (inputControl, cur, 1, 2, value));
+    EXPECT_EQ ((std::vector<uint8_t> { 0x00, 0x0C, 0, 0 }), value);
 
-    std::vector<uint8_t> longer (6, 0xEE);
-    ASSERT_EQ (TSTATUS_SUCCESS, get (playbackTerminal, cur, 3, 2, longer));
-    EXPECT_EQ ((std::vector<uint8_t> { 1, 2, 3, 4, 0, 0 }), longer);
-
-    struct Other { uint8_t entity, request, selector, channel; };
-    for (auto o : { Other { playbackTerminal, cur, 3, 3 }, Other { playbackTerminal, cur, 4, 2 },
-                    Other { playbackTerminal, mem, 3, 2 }, Other { 2, cur, 3, 2 } })
-    {
-        std::vector<uint8_t> other (4, 0xEE);
-        ASSERT_EQ (TSTATUS_SUCCESS, get (o.entity, o.request, o.selector, o.channel, other));
-        EXPECT_EQ (std::vector<uint8_t> (4, 0), other);
-    }
+    std::vector<uint8_t> other (4, 0xEE);
+    ASSERT_EQ (TSTATUS_SUCCESS, get (inputControl, cur, 1, 3, other));
+    EXPECT_EQ (std::vector<uint8_t> (4, 0), other) << "another channel keeps its own value";
 }
 
 TEST_F (SimRequests, DeviceStallsWhatItCannotAnswerAndDriverRejectsBadArguments)
@@ -103,9 +95,9 @@ TEST_F (SimRequests, DeviceStallsWhatItCannotAnswerAndDriverRejectsBadArguments)
 
 TEST_F (SimRequests, LogRecordsEachRequestUntilCleared)
 {
-    ASSERT_EQ (TSTATUS_SUCCESS, set (playbackTerminal, cur, 6, 5, { 0x80, 0xFC }));
+    ASSERT_EQ (TSTATUS_SUCCESS, set (mixer, cur, 1, 5, { 0x80, 0xFC }));
     std::vector<uint8_t> value (2);
-    ASSERT_EQ (TSTATUS_SUCCESS, get (playbackTerminal, cur, 6, 5, value));
+    ASSERT_EQ (TSTATUS_SUCCESS, get (mixer, cur, 1, 5, value));
 
     const auto requests = log();
     ASSERT_EQ (2u, requests.size());
@@ -115,9 +107,9 @@ TEST_F (SimRequests, LogRecordsEachRequestUntilCleared)
         SCOPED_TRACE (i);
         const auto& r = requests[i];
         EXPECT_EQ (i == 0 ? 1 : 0, r.isSet);
-        EXPECT_EQ (playbackTerminal, r.entity);
+        EXPECT_EQ (mixer, r.entity);
         EXPECT_EQ (cur, r.request);
-        EXPECT_EQ (6, r.selector);
+        EXPECT_EQ (1, r.selector);
         EXPECT_EQ (5, r.channel);
         EXPECT_EQ (2u, r.length);
         EXPECT_EQ (0x80, r.data[0]);
