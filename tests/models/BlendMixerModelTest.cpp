@@ -1,0 +1,136 @@
+// The compact model's blend mixer against the simulated KIV 4.
+
+#include "models/BlendMixerModel.h"
+
+#include "device/UacStatus.h"
+#include "tests/models/ModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace modeltests;
+
+namespace
+{
+constexpr int unit = BlendMixerModel::unitId;
+
+struct Recorder : BlendMixerModel::Listener
+{
+    void blendMixerLevelChanged (int parameter, int channel, const juce::var& level) override
+    {
+        levels.push_back ({ parameter, channel, level });
+    }
+
+    void blendMixerChanged (int parameter, const juce::var& value) override
+    {
+        changes.push_back ({ parameter, 0, value });
+    }
+
+    HeardList levels, changes;
+};
+
+struct BlendMixer
+{
+    BlendMixer() : model (*device.topology, *device.definition) { device.clearLog(); }
+
+    ModelInterface device { "kiv4" };
+    BlendMixerModel model;
+};
+
+int memoryReads (const testsupport::OpenedInterface& device)
+{
+    int n = 0;
+    for (auto& r : device.log())
+        n += (! r.isSet && r.request == 3 && r.entity == unit) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST (BlendMixerModel, AValueNotYetReadIsAlwaysWrittenAndAKnownOneOnlyWhenItDiffers)
+{
+    using Setter = int (BlendMixerModel::*) (int);
+    const struct { const char* name; Setter set; int selector; } controls[] = {
+        { "blend", &BlendMixerModel::setBlend, BlendMixerModel::blend },
+        { "monitor pan", &BlendMixerModel::setMonitorPan, BlendMixerModel::monitorPan },
+    };
+
+    for (auto& c : controls)
+    {
+        SCOPED_TRACE (c.name);
+        BlendMixer b;
+
+        // Before the first poll the cache's 0 is not what the interface holds.
+        EXPECT_EQ ((b.model.*c.set) (0), UacLib::statusSuccess);
+        EXPECT_EQ ((b.model.*c.set) (0), UacLib::statusSuccess);
+        EXPECT_EQ (writesTo (b.device, unit), (std::vector<Write> { { unit, c.selector, 0, 0 }, { unit, c.selector, 0, 0 } }));
+
+        (b.model.*c.set) (7);
+        b.model.timerCallback();
+        b.device.clearLog();
+
+        (b.model.*c.set) (7);
+        EXPECT_TRUE (writes (b.device).empty()) << "7 was read back: writing it again changes nothing";
+
+        (b.model.*c.set) (0);
+        (b.model.*c.set) (0);
+        EXPECT_EQ (writesTo (b.device, unit), (std::vector<Write> { { unit, c.selector, 0, 0 }, { unit, c.selector, 0, 0 } }))
+            << "the cache still holds 7 until the next poll";
+    }
+}
+
+TEST (BlendMixerModel, APollTellsBlendAndPanWhenTheyChangeAndEveryLevelEachTime)
+{
+    BlendMixer b;
+    Recorder r;
+    b.model.addListener (&r);
+    EXPECT_EQ (r.changes, (HeardList { { 0, 0, 0 }, { 1, 0, 0 } }));
+    r.changes.clear();
+
+    b.model.setBlend (40);
+    b.model.setMonitorPan (-10);
+    b.model.timerCallback();
+    b.model.timerCallback();
+
+    EXPECT_EQ (r.changes, (HeardList { { 0, 0, 40 }, { 1, 0, -10 } }));
+    EXPECT_EQ (b.model.getBlend(), 40);
+    EXPECT_EQ (b.model.getMonitorPan(), -10);
+
+    // Two analogue inputs and four playback channels feed the unit: six levels per poll.
+    ASSERT_EQ (b.model.getNumChannels(), 6);
+    EXPECT_EQ (memoryReads (b.device), 2);
+    ASSERT_EQ (r.levels.size(), 12u);
+    for (size_t i = 0; i < r.levels.size(); ++i)
+    {
+        EXPECT_EQ (r.levels[i].parameter, BlendMixerModel::channelLevel);
+        EXPECT_EQ (r.levels[i].channel, (int) i % 6);
+        EXPECT_TRUE (r.levels[i].value.isDouble());
+        if (i >= 6)
+        {
+            EXPECT_EQ ((double) r.levels[i].value, b.model.getLevel ((int) i - 6));
+        }
+    }
+
+    Recorder late;
+    b.model.addListener (&late);
+    EXPECT_EQ (late.changes, (HeardList { { 0, 0, 40 }, { 1, 0, -10 } }));
+    EXPECT_TRUE (late.levels.empty()) << "levels are never replayed";
+
+    b.model.removeListener (&late);
+    b.model.removeListener (&r);
+}
+
+TEST (BlendMixerModel, AnInterfaceWithoutTheUnitGivesAModelThatSendsNothing)
+{
+    ModelInterface device ("kiv8");
+    BlendMixerModel model (*device.topology, *device.definition);
+    Recorder r;
+    model.addListener (&r);
+
+    model.setBlend (3);
+    model.setMonitorPan (0);
+    model.timerCallback();
+
+    EXPECT_EQ (model.getNumChannels(), 0);
+    EXPECT_TRUE (device.log().empty());
+    EXPECT_TRUE (r.levels.empty());
+    model.removeListener (&r);
+}
