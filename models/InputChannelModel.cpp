@@ -1,162 +1,346 @@
-#pragma once
+#include "models/InputChannelModel.h"
 
-#include "models/InputControlModel.h"
-#include "models/MixerModel.h"
-#include "models/MixerNode.h"
-#include "models/ModelListenerList.h"
-#include "products/ChannelLayoutEntry.h"
+#include "device/UacMixerUnit.h"
+#include "device/UacStatus.h"
+#include "device/UacTopology.h"
 
-namespace UacLib
+namespace
 {
-class UacFeatureUnit;
+// Fields of a feature unit channel's controls bitmap.
+constexpr uint32_t inputGainReadable = 1u << 20;
+constexpr uint32_t phaseInverterWritable = 1u << 25;
+
+bool isLinkedMode (int mode) noexcept
+{
+    return mode == InputChannelModel::linkedLeft || mode == InputChannelModel::linkedRight;
+}
+} // namespace
+
+InputChannelModel::InputChannelModel (MixerModel* owner, int index, const ChannelLayoutEntry& layoutEntry, bool mainMixOnly)
+    : mixer (owner),
+      inputIndex (index),
+      entry (layoutEntry),
+      mutesMainMixOnly (mainMixOnly),
+      inputControl (owner->getInputControlModel()),
+      inputFeatureUnit (owner->getInputFeatureUnit())
+{
+    for (int n = 0; n < mixer->getNumStereoMixes(); ++n)
+        nodes.add (new MixerNode ([this, n] { pushNode (n); }));
+
+    setMute (false);
+    setSolo (false, false);
+
+    mixer->addListener (this);
+
+    // The input-control model replays mute and link: the channel starts as the interface is.
+    if (inputControl != nullptr)
+        inputControl->addListener (this);
 }
 
-/** One mixer input (a microphone, digital, playback or loop-back channel) with one node
-    per stereo mix. It writes a node's crosspoints whenever anything that affects them
-    changes: the node, its mute, any solo in the mixer. An analogue input's mute and link
-    live in the input-control unit on products that mute every mix. Message thread only. */
-class InputChannelModel : public MixerModel::Listener,
-                          public InputControlModel::Listener
+InputChannelModel::~InputChannelModel()
 {
-public:
-    enum Parameter
+    if (inputControl != nullptr)
+        inputControl->removeListener (this);
+
+    mixer->removeListener (this);
+}
+
+juce::String InputChannelModel::getName() const
+{
+    if (customName.isNotEmpty() && customName != entry.name)
+        return customName;
+
+    return mode == linkedLeft ? entry.pairName : entry.name;
+}
+
+void InputChannelModel::setName (const juce::String& name)
+{
+    if (name != entry.pairName)
     {
-        nameParameter = 0,
-        muteParameter = 1,
-        soloParameter = 2,
-        polarityParameter = 3,
-        gainBoostParameter = 4,
-        meterLevelParameter = 5,
-        clipStateParameter = 6,
-        modeParameter = 8
+        customName = name;
+        if (inputControl != nullptr)
+            inputControl->setChannelName (inputIndex, name);
+    }
+    else
+    {
+        customName.clear();
+    }
+
+    notify (nameParameter, getName());
+}
+
+void InputChannelModel::setMute (bool on)
+{
+    if (on == muted)
+        return;
+
+    muted = on;
+
+    if (muteGoesToInputControl())
+        inputControl->setParameter (InputControlModel::mute, inputIndex, on ? 1 : 0);
+
+    pushAllNodes();
+    notify (muteParameter, muted);
+}
+
+void InputChannelModel::setSolo (bool on, bool exclusive)
+{
+    if (on == soloed)
+        return;
+
+    soloed = on;
+    mixer->soloChanged (inputIndex, exclusive);
+    pushAllNodes();
+    notify (soloParameter, soloed);
+}
+
+void InputChannelModel::setChannelMode (int newMode)
+{
+    if (newMode < mono || newMode > talkback || newMode == mode)
+        return;
+
+    if (isLinkedMode (newMode) && ! entry.linkable)
+        return;
+
+    const auto oldMode = mode;
+    auto* partner = linkPartnerFor (oldMode);
+    mode = newMode;
+    if (partner == nullptr)
+        partner = linkPartnerFor (mode);
+
+    const bool linked = isLinkedMode (mode);
+    const bool wasLinked = isLinkedMode (oldMode);
+
+    // Unlink before the new mode's sends are set, so that they do not reach the partner.
+    if (wasLinked && ! linked && partner != nullptr)
+        followPartner (*partner, false);
+
+    if (mode == talkback)
+    {
+        for (int n = 0; n < nodes.size(); ++n)
+        {
+            nodes[n]->setGain (n == 0 ? MixerNode::minimumGain : 0.0);
+            nodes[n]->setPan (0.5);
+        }
+    }
+    else if (oldMode == talkback)
+    {
+        setPanAll (0.5);
+        setGainAll (MixerNode::minimumGain);
+    }
+    else
+    {
+        setPanAll (mode == linkedLeft ? 0.0 : mode == linkedRight ? 1.0 : 0.5);
+    }
+
+    notify (modeParameter, mode);
+    const auto name = getName();
+    listeners.call ([&] (Listener& l) { l.inputChannelModeChanged (this, 0, mode, name); });
+
+    if (linked && ! wasLinked && partner != nullptr)
+        followPartner (*partner, true);
+
+    if (isAnalogue() && inputControl != nullptr)
+        inputControl->setParameter (InputControlModel::stereoLink, entry.index, linked ? 1 : 0);
+}
+
+InputChannelModel* InputChannelModel::linkPartnerFor (int linkMode) const
+{
+    // Found by index rather than through MixerModel::getLinkPartner: while the mixer builds
+    // its inputs, this one is not among them yet.
+    switch (linkMode)
+    {
+        case linkedLeft:  return mixer->getInputChannel (inputIndex + 1);
+        case linkedRight: return mixer->getInputChannel (inputIndex - 1);
+        default:          return nullptr;
+    }
+}
+
+bool InputChannelModel::isLinkedTo (const InputChannelModel& other) const noexcept
+{
+    return (mode == linkedLeft && other.inputIndex == inputIndex + 1)
+           || (mode == linkedRight && other.inputIndex == inputIndex - 1);
+}
+
+void InputChannelModel::followPartner (InputChannelModel& partner, bool follow)
+{
+    // A partner that linked to this input before it existed (both take their link from the
+    // interface as they are built) could not follow it then: it does so now.
+    const bool partnerLinkedHere = follow && partner.isLinkedTo (*this);
+
+    for (int n = 0; n < juce::jmin (nodes.size(), partner.nodes.size()); ++n)
+    {
+        if (follow)
+        {
+            nodes[n]->addGainFollower (partner.nodes[n]);
+            if (partnerLinkedHere)
+                partner.nodes[n]->addGainFollower (nodes[n]);
+        }
+        else
+        {
+            nodes[n]->removeGainFollower (partner.nodes[n]);
+        }
+    }
+}
+
+bool InputChannelModel::hasGainBoost() const
+{
+    return inputFeatureUnit != nullptr && entry.preampControls
+           && inputFeatureUnit->isControlReadable (inputIndex, inputGainReadable);
+}
+
+bool InputChannelModel::hasPolarity() const
+{
+    return inputFeatureUnit != nullptr && inputFeatureUnit->isControlWritable (inputIndex, phaseInverterWritable);
+}
+
+void InputChannelModel::setGainBoost (bool on)
+{
+    if (on == gainBoosted || ! hasGainBoost())
+        return;
+
+    if (inputFeatureUnit->setInputGain (inputIndex, on ? gainBoostDecibels : 0.0) != UacLib::statusSuccess)
+        return;
+
+    gainBoosted = on;
+    notify (gainBoostParameter, gainBoosted);
+}
+
+void InputChannelModel::setPolarity (bool on)
+{
+    if (on == polarityInverted || ! hasPolarity())
+        return;
+
+    if (inputFeatureUnit->setPhaseInvert (inputIndex, on) != UacLib::statusSuccess)
+        return;
+
+    polarityInverted = on;
+    notify (polarityParameter, polarityInverted);
+}
+
+void InputChannelModel::setMeterLevel (double decibels)
+{
+    meterLevel = decibels;
+    notify (meterLevelParameter, meterLevel);
+}
+
+void InputChannelModel::setClipState (int state)
+{
+    clipState = state;
+    notify (clipStateParameter, clipState);
+}
+
+double InputChannelModel::getNodeGain (int mix) const
+{
+    const auto* node = getNode (mix);
+    return node != nullptr ? node->getGain() : MixerNode::minimumGain;
+}
+
+double InputChannelModel::getNodePan (int mix) const
+{
+    const auto* node = getNode (mix);
+    return node != nullptr ? node->getPan() : 0.5;
+}
+
+void InputChannelModel::setNodeGain (int mix, double decibels)
+{
+    if (auto* node = getNode (mix))
+        node->setGain (decibels);
+}
+
+void InputChannelModel::setNodePan (int mix, double pan)
+{
+    if (auto* node = getNode (mix))
+        node->setPan (pan);
+}
+
+void InputChannelModel::setGainAll (double decibels)
+{
+    for (auto* node : nodes)
+        node->setGain (decibels);
+}
+
+void InputChannelModel::setPanAll (double pan)
+{
+    for (auto* node : nodes)
+        node->setPan (pan);
+}
+
+void InputChannelModel::pushNode (int mix)
+{
+    const auto* node = getNode (mix);
+    if (node == nullptr || mix >= numWrittenMixes)
+        return;
+
+    double left, right;
+    node->getChannelGains (left, right);
+
+    const bool muteCounts = muted && (mutesMainMixOnly ? mix == 0 : ! (isAnalogue() && inputControl != nullptr));
+    const bool soloedOut = ! soloed && (! mutesMainMixOnly || mix == 0) && mixer->isAnySoloActive();
+
+    if (muteCounts || soloedOut)
+        left = right = MixerNode::minimumGain;
+
+    const auto write = [this] (int output, double decibels)
+    {
+        if (const auto* unit = mixer->getMixerUnitForOutput (output))
+            unit->setMixerGain (inputIndex, mixer->getChannelInUnit (output), decibels);
     };
 
-    enum Mode
-    {
-        mono = 0,
-        linkedLeft = 1,
-        linkedRight = 2,
-        talkback = 3
-    };
+    write (2 * mix, left);
+    write (2 * mix + 1, right);
+}
 
-    enum ClipState
-    {
-        clipReset = 0,
-        clipClear = 1,
-        clipped = 2
-    };
+void InputChannelModel::pushAllNodes()
+{
+    for (int n = 0; n < nodes.size(); ++n)
+        pushNode (n);
+}
 
-    /** Nodes from this mix on are kept but never written. */
-    static constexpr int numWrittenMixes = 8;
-    static constexpr double gainBoostDecibels = 10.0;
+void InputChannelModel::resetClipIndicators()
+{
+    mixer->resetClipIndicators();
+}
 
-    class Listener
-    {
-    public:
-        virtual ~Listener() = default;
+void InputChannelModel::notify (int parameter, const juce::var& value)
+{
+    listeners.call ([&] (Listener& l) { l.inputChannelChanged (this, parameter, value); });
+}
 
-        /** After every mode change, with the display name. */
-        virtual void inputChannelModeChanged (InputChannelModel*, int /*parameter*/, int /*mode*/, const juce::String& /*name*/) {}
-        virtual void inputChannelChanged (InputChannelModel*, int /*parameter*/, const juce::var& /*value*/) {}
-    };
+void InputChannelModel::addListener (Listener* listener)
+{
+    if (! listeners.add (listener))
+        return;
 
-    InputChannelModel (MixerModel* mixer, int inputIndex, const ChannelLayoutEntry& entry, bool mutesMainMixOnly);
-    ~InputChannelModel() override;
+    listener->inputChannelChanged (this, nameParameter, getName());
+    listener->inputChannelChanged (this, soloParameter, soloed);
+    listener->inputChannelChanged (this, muteParameter, muted);
+    listener->inputChannelChanged (this, modeParameter, mode);
 
-    /** The custom name when it is set and differs from the default name; otherwise the
-        pair name when linked left; otherwise the default name. */
-    juce::String getName() const;
-    juce::String getDefaultName() const { return entry.name; }
-    juce::String getCustomName() const { return customName; }
-    const ChannelLayoutEntry& getLayoutEntry() const noexcept { return entry; }
+    if (hasGainBoost())
+        listener->inputChannelChanged (this, gainBoostParameter, gainBoosted);
 
-    /** The pair name clears the custom name; any other text becomes it and is written to
-        the input-control unit. */
-    void setName (const juce::String& name);
+    if (hasPolarity())
+        listener->inputChannelChanged (this, polarityParameter, polarityInverted);
+}
 
-    void setMute (bool on);
-    void setSolo (bool on, bool exclusive);
+void InputChannelModel::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
 
-    /** 0 mono, 1 linked left, 2 linked right (linkable inputs only), 3 talkback. */
-    void setChannelMode (int mode);
+void InputChannelModel::mixChanged()
+{
+    pushAllNodes();
+}
 
-    /** Changed only after a successful write. */
-    void setGainBoost (bool on);
-    void setPolarity (bool on);
+void InputChannelModel::inputControlChanged (InputControlModel*, int parameter, int channel, const juce::var& value)
+{
+    if (! isAnalogue() || channel != entry.index)
+        return;
 
-    /** Stored and notified every time. */
-    void setMeterLevel (double decibels);
-    void setClipState (int state);
-
-    bool hasGainBoost() const;
-    bool hasPolarity() const;
-
-    // Nodes; a mix number out of range is ignored.
-    int getNumNodes() const noexcept { return nodes.size(); }
-    MixerNode* getNode (int mix) const { return nodes[mix]; }
-    double getNodeGain (int mix) const;
-    double getNodePan (int mix) const;
-    void setNodeGain (int mix, double decibels);
-    void setNodePan (int mix, double pan);
-    void setGainAll (double decibels);
-    void setPanAll (double pan);
-
-    /** Writes node n's crosspoints to the mixer unit holding mix n. */
-    void pushNode (int mix);
-
-    bool isMuted() const noexcept { return muted; }
-    bool isSoloed() const noexcept { return soloed; }
-    bool isPolarityInverted() const noexcept { return polarityInverted; }
-    bool isGainBoosted() const noexcept { return gainBoosted; }
-    bool isLinkable() const noexcept { return entry.linkable; }
-    int getChannelMode() const noexcept { return mode; }
-    int getGroup() const noexcept { return entry.group; }
-    int getIndexInGroup() const noexcept { return entry.index; }
-    int getInputIndex() const noexcept { return inputIndex; }
-    double getMeterLevel() const noexcept { return meterLevel; }
-    int getClipState() const noexcept { return clipState; }
-    MixerModel* getMixerModel() const noexcept { return mixer; }
-    InputControlModel* getInputControlModel() const noexcept { return inputControl; }
-
-    /** Resets the clip indicators of the whole mixer. */
-    void resetClipIndicators();
-
-    /** Adds once and replays name, solo, mute, mode, then gain boost and polarity where
-        the input has them. Meters and clips are not replayed. */
-    void addListener (Listener* listener);
-    void removeListener (Listener* listener);
-
-    // MixerModel::Listener
-    void mixChanged() override;
-    void clipIndicatorsReset() override {}
-
-    // InputControlModel::Listener: the analogue input's mute and link from the interface.
-    void inputControlChanged (InputControlModel* model, int parameter, int channel, const juce::var& value) override;
-
-private:
-    bool isAnalogue() const noexcept { return entry.group == ChannelLayoutEntry::analogueInput; }
-    bool muteGoesToInputControl() const noexcept { return inputControl != nullptr && ! mutesMainMixOnly; }
-    void pushAllNodes();
-    InputChannelModel* linkPartnerFor (int linkMode) const;
-    bool isLinkedTo (const InputChannelModel& other) const noexcept;
-    void followPartner (InputChannelModel& partner, bool follow);
-    void notify (int parameter, const juce::var& value);
-
-    MixerModel* mixer;
-    const int inputIndex;
-    const ChannelLayoutEntry entry;
-    const bool mutesMainMixOnly;
-    InputControlModel* inputControl;
-    const UacLib::UacFeatureUnit* inputFeatureUnit;
-
-    bool muted = false, soloed = false, polarityInverted = false, gainBoosted = false;
-    int mode = mono;
-    int clipState = clipClear;
-    double meterLevel = MixerNode::minimumGain;
-    juce::String customName;
-    juce::OwnedArray<MixerNode> nodes;
-    ModelListenerList<Listener> listeners;
-
-    JUCE_DECLARE_WEAK_REFERENCEABLE (InputChannelModel)
-    JUCE_DECLARE_NON_COPYABLE (InputChannelModel)
-};
+    if (parameter == InputControlModel::mute)
+        setMute ((int) value != 0);
+    else if (parameter == InputControlModel::stereoLink)
+        setChannelMode ((int) value == 0 ? mono : (inputIndex % 2 == 0 ? linkedLeft : linkedRight));
+}

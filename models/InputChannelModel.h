@@ -137,6 +137,8 @@ private:
     bool isAnalogue() const noexcept { return entry.group == ChannelLayoutEntry::analogueInput; }
     bool muteGoesToInputControl() const noexcept { return inputControl != nullptr && ! mutesMainMixOnly; }
     void pushAllNodes();
+    InputChannelModel* linkPartnerFor (int linkMode) const;
+    bool isLinkedTo (const InputChannelModel& other) const noexcept;
     void followPartner (InputChannelModel& partner, bool follow);
     void notify (int parameter, const juce::var& value);
 

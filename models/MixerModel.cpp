@@ -1,151 +1,355 @@
-#pragma once
+#include "models/MixerModel.h"
 
-#include "device/PollingTimer.h"
-#include "models/ModelListenerList.h"
+#include "device/DebugLog.h"
+#include "device/UacStatus.h"
+#include "device/UacTopology.h"
+#include "models/InputChannelModel.h"
+#include "models/InputControlModel.h"
+#include "models/LevelConversion.h"
+#include "models/MixerOutputChannelModel.h"
+#include "products/ProductChannelLayoutDefinition.h"
+#include "products/ProductDefinition.h"
 
-#include <juce_core/juce_core.h>
-
-class InputChannelModel;
-class InputControlModel;
-class MixerOutputChannelModel;
-class MonitorControllerModel;
-class ProductDefinition;
-class TessmarInterface;
-
-namespace UacLib
+namespace
 {
-class UacFeatureUnit;
-class UacMixerUnit;
-class UacTopology;
-} // namespace UacLib
+constexpr int usbStreamingTerminal = 0x0101;
 
-/** The interface's software mixer: an input channel for every mixer input and an output
-    channel for every mixer output of the product's channel layout, the mixer-wide solo,
-    talkback and artist-mix state, and the metering engine: every tick of the polling clock
-    reads the level and clip memory of the first mixer unit and hands every value on.
-    Stereo mix n is mixer outputs 2n and 2n + 1 counted across the mixer units in order;
-    mix 0 is the main mix, the others are the cue mixes. Message thread only. */
-class MixerModel : private UacLib::PollingTimer::Listener
+/** The feature unit fed by the first input terminal that is not USB streaming. */
+const UacLib::UacFeatureUnit* findInputFeatureUnit (const UacLib::UacTopology& topology)
 {
-public:
-    class Listener
+    const UacLib::UacInputTerminal* terminal = nullptr;
+    for (int i = 0; i < topology.getNumInputTerminals() && terminal == nullptr; ++i)
+        if (topology.getInputTerminal (i)->getTerminalType() != usbStreamingTerminal)
+            terminal = topology.getInputTerminal (i);
+
+    const auto terminalId = terminal != nullptr ? terminal->getId() : 0;
+
+    if (terminal != nullptr)
+        for (int i = 0; i < topology.getNumFeatureUnits(); ++i)
+            if (topology.getFeatureUnit (i)->getSourceId() == terminalId)
+                return topology.getFeatureUnit (i);
+
+    UacLib::debugLog ("Failed to find FU " + juce::String (topology.getNumFeatureUnits()) + " terminal id "
+                      + juce::String (terminalId));
+    return nullptr;
+}
+
+int clipStateOf (const juce::MemoryBlock& block, int channel)
+{
+    return (size_t) channel < block.getSize() && block[channel] != 0 ? MixerOutputChannelModel::clipped
+                                                                     : MixerOutputChannelModel::clipClear;
+}
+} // namespace
+
+MixerModel::MixerModel (TessmarInterface* owner, UacLib::UacTopology& topology, const ProductDefinition& product,
+                        InputControlModel* inputControlModel)
+    : device (owner), definition (product), inputControl (inputControlModel)
+{
+    for (int i = 0; i < topology.getNumMixerUnits(); ++i)
     {
-    public:
-        virtual ~Listener() = default;
+        auto* unit = topology.getMixerUnit (i);
+        mixerUnits.add (unit);
+        numMixerOutputs += unit->getNumChannels();
+        numStereoMixes += unit->getNumChannels() / 2;
+        numUnitInputs = juce::jmax (numUnitInputs, unit->getTotalInputChannels());
+    }
 
-        /** The solo state of the mixer changed: every input re-sends its crosspoints. */
-        virtual void mixChanged() = 0;
+    // The monitor-controller model is created here for unit 54 (extension code 1) once it
+    // exists; until then the mixer runs without one on every model.
 
-        /** The clip indicators are being reset. */
-        virtual void clipIndicatorsReset() = 0;
+    inputFeatureUnit = findInputFeatureUnit (topology);
+    buildChannels();
+
+    // The meter blocks cover every input of the first unit and every mixer output.
+    inputLevels.setSize ((size_t) (2 * (mixerUnits.isEmpty() ? 0 : mixerUnits[0]->getTotalInputChannels())), true);
+    inputClips.setSize (inputLevels.getSize() / 2, true);
+    outputLevels.setSize ((size_t) (2 * numMixerOutputs), true);
+    outputClips.setSize ((size_t) numMixerOutputs, true);
+
+    if (definition.supportsArtistMix())
+        applyArtistMix();
+}
+
+MixerModel::~MixerModel()
+{
+    if (auto* timer = UacLib::PollingTimer::getInstanceWithoutCreating())
+        timer->removeListener (this);
+
+    outputChannels.clear();
+    inputChannels.clear();
+}
+
+void MixerModel::buildChannels()
+{
+    const auto& entries = definition.getChannelLayoutDefinition().getEntries();
+
+    for (const auto& entry : entries)
+        if (entry.type == ChannelLayoutEntry::mixerInput && inputChannels.size() < numUnitInputs)
+            inputChannels.add (new InputChannelModel (this, inputChannels.size(), entry, definition.mutesMainMixOnly()));
+
+    auto next = entries.begin();
+    const auto nextOutputEntry = [&]() -> const ChannelLayoutEntry*
+    {
+        while (next != entries.end() && next->type != ChannelLayoutEntry::mixerOutput)
+            ++next;
+        return next != entries.end() ? &*next++ : nullptr;
     };
 
-    /** Builds the channels from the topology's mixer units and the definition's channel
-        layout. inputControl is the device object's input-control model (null when the
-        interface has no input-control unit); the input channels take their mute and link
-        state from it at once. */
-    MixerModel (TessmarInterface* device, UacLib::UacTopology& topology, const ProductDefinition& definition,
-                InputControlModel* inputControl);
-    ~MixerModel() override;
+    for (auto* unit : mixerUnits)
+        for (int j = 0; j < unit->getNumChannels(); ++j)
+            if (const auto* entry = nextOutputEntry())
+                outputChannels.add (new MixerOutputChannelModel (this, unit, outputChannels.size(), j, *entry));
+}
 
-    /** Registers with the polling clock. */
-    void startPolling();
+void MixerModel::startPolling()
+{
+    UacLib::PollingTimer::getInstance()->addListener (this);
+    // The monitor controller registers with the system model here once it exists.
+}
 
-    /** One metering tick: input levels, output levels, input clips, output clips. A failed
-        read skips only its own block. */
-    void poll() override;
+void MixerModel::poll()
+{
+    if (mixerUnits.isEmpty())
+        return;
 
-    /** Adds once; nothing is replayed. */
-    void addListener (Listener* listener);
-    void removeListener (Listener* listener);
+    const auto* unit = mixerUnits.getFirst();
+    const auto read = [unit] (int offset, juce::MemoryBlock& block)
+    {
+        return block.getSize() > 0 && unit->getMemory (offset, block.getData(), block.getSize()) == UacLib::statusSuccess;
+    };
 
-    // Channels
-    InputChannelModel* getInputChannel (int index) const;
-    const juce::OwnedArray<InputChannelModel>& getInputChannels() const noexcept { return inputChannels; }
-    int getNumInputChannels() const noexcept { return inputChannels.size(); }
-    MixerOutputChannelModel* getOutputChannel (int index) const;
-    void getOutputChannels (juce::Array<MixerOutputChannelModel*>& result) const;
-    int getNumOutputChannels() const noexcept { return outputChannels.size(); }
+    if (read (UacLib::UacMixerUnit::inputLevels, inputLevels))
+    {
+        for (int i = 0; i < inputChannels.size(); ++i)
+            inputChannels.getUnchecked (i)->setMeterLevel (
+                LevelConversion::levelToDecibels (LevelConversion::levelWordAt (inputLevels.getData(), inputLevels.getSize(), i)));
 
-    /** For an input in mode 1 (linked left) input + 1, in mode 2 (linked right) input - 1;
-        null otherwise and out of range. */
-    InputChannelModel* getLinkPartner (int input) const;
+        if (inputControl != nullptr)
+            inputControl->updateMeters (inputLevels);
+    }
 
-    // Layout
-    juce::String getDefaultChannelName (int row) const;
-    juce::String getPairChannelName (int row) const;
-    int countLayoutGroup (int group) const;
+    if (read (UacLib::UacMixerUnit::outputLevels, outputLevels))
+        for (int o = 0; o < outputChannels.size(); ++o)
+            outputChannels.getUnchecked (o)->setMeterLevel (
+                LevelConversion::levelToDecibels (LevelConversion::levelWordAt (outputLevels.getData(), outputLevels.getSize(), o)));
 
-    // Mixes
-    int getNumStereoMixes() const noexcept { return numStereoMixes; }
+    if (read (UacLib::UacMixerUnit::inputClips, inputClips))
+        for (int i = 0; i < inputChannels.size(); ++i)
+            inputChannels.getUnchecked (i)->setClipState (clipStateOf (inputClips, i));
 
-    /** The number of cue mixes: stereo mixes - 1, or 0. */
-    int getLastMixIndex() const noexcept;
+    if (read (UacLib::UacMixerUnit::outputClips, outputClips))
+        for (int o = 0; o < outputChannels.size(); ++o)
+            outputChannels.getUnchecked (o)->setClipState (clipStateOf (outputClips, o));
 
-    /** The mixer unit holding mixer output o, and o's channel within it; null and -1 out
-        of range. */
-    UacLib::UacMixerUnit* getMixerUnitForOutput (int output) const noexcept;
-    int getChannelInUnit (int output) const noexcept;
-    int getNumMixerOutputs() const noexcept { return numMixerOutputs; }
+    pollMonitorController();
+}
 
-    /** Null until the monitor-controller model is built for unit 54. */
-    MonitorControllerModel* getMonitorControllerModel() const noexcept { return monitorController; }
-    InputControlModel* getInputControlModel() const noexcept { return inputControl; }
-    const UacLib::UacFeatureUnit* getInputFeatureUnit() const noexcept { return inputFeatureUnit; }
-    const ProductDefinition& getProductDefinition() const noexcept { return definition; }
-    TessmarInterface* getDevice() const noexcept { return device; }
+void MixerModel::pollMonitorController()
+{
+    if (monitorController == nullptr)
+        return;
 
-    // Solo
-    bool isAnySoloActive() const;
+    // MonitorControllerModel::poll goes here with the monitor-controller model.
+}
 
-    /** Called by an input whose solo changed. An exclusive solo clears every other input's
-        solo and every cue mix's monitor source first. */
-    void soloChanged (int input, bool exclusive);
+void MixerModel::clearCueMonitorSources()
+{
+    if (monitorController == nullptr)
+        return;
 
-    // Talkback
-    /** Puts input i in talkback mode (unlinking its partner first) and returns the previous
-        talkback input to mode 0; -1 for none. Other numbers are ignored. */
-    void setTalkbackChannel (int input);
-    int getTalkbackChannel() const noexcept { return talkbackChannel; }
+    // MonitorControllerModel::setMonitorSource (mix, false, false) for every cue mix goes
+    // here with the monitor-controller model.
+}
 
-    // Artist mix (only on products that support it)
-    void setArtistMixEnabled (bool enabled);
-    void toggleArtistMix();
-    bool isArtistMixEnabled() const noexcept { return artistMixEnabled; }
+void MixerModel::addListener (Listener* listener)
+{
+    listeners.add (listener);
+}
 
-    /** The artist-mix switch for an artist-mix output; true for every other output and
-        out of range. */
-    bool isOutputActive (int output) const;
+void MixerModel::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
 
-    /** Tells every listener clipIndicatorsReset, then resets the clip state of every
-        input and output. */
-    void resetClipIndicators();
+InputChannelModel* MixerModel::getInputChannel (int index) const
+{
+    return inputChannels[index];
+}
 
-private:
-    void buildChannels();
-    void applyArtistMix();
-    void clearCueMonitorSources();
-    void pollMonitorController();
+MixerOutputChannelModel* MixerModel::getOutputChannel (int index) const
+{
+    return outputChannels[index];
+}
 
-    TessmarInterface* device;
-    const ProductDefinition& definition;
-    InputControlModel* inputControl;
-    MonitorControllerModel* monitorController = nullptr;
+void MixerModel::getOutputChannels (juce::Array<MixerOutputChannelModel*>& result) const
+{
+    result.clearQuick();
+    result.addArray (outputChannels.begin(), outputChannels.size());
+}
 
-    juce::Array<UacLib::UacMixerUnit*> mixerUnits;
-    const UacLib::UacFeatureUnit* inputFeatureUnit = nullptr;
-    juce::OwnedArray<InputChannelModel> inputChannels;
-    juce::OwnedArray<MixerOutputChannelModel> outputChannels;
-    ModelListenerList<Listener> listeners;
+InputChannelModel* MixerModel::getLinkPartner (int input) const
+{
+    const auto* channel = getInputChannel (input);
+    if (channel == nullptr)
+        return nullptr;
 
-    int numMixerOutputs = 0, numStereoMixes = 0, numUnitInputs = 0;
-    bool anySolo = false;
-    int talkbackChannel = -1;
-    bool artistMixEnabled = false;
+    switch (channel->getChannelMode())
+    {
+        case InputChannelModel::linkedLeft:  return getInputChannel (input + 1);
+        case InputChannelModel::linkedRight: return getInputChannel (input - 1);
+        default:                             return nullptr;
+    }
+}
 
-    // Meter blocks, sized once so that a tick allocates nothing.
-    juce::MemoryBlock inputLevels, outputLevels, inputClips, outputClips;
+juce::String MixerModel::getDefaultChannelName (int row) const
+{
+    const auto& entries = definition.getChannelLayoutDefinition().getEntries();
+    return row >= 0 && (size_t) row < entries.size() ? entries[(size_t) row].name : juce::String();
+}
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (MixerModel)
-    JUCE_DECLARE_NON_COPYABLE (MixerModel)
-};
+juce::String MixerModel::getPairChannelName (int row) const
+{
+    const auto& entries = definition.getChannelLayoutDefinition().getEntries();
+    return row >= 0 && (size_t) row < entries.size() ? entries[(size_t) row].pairName : juce::String();
+}
+
+int MixerModel::countLayoutGroup (int group) const
+{
+    const auto& entries = definition.getChannelLayoutDefinition().getEntries();
+    return (int) std::count_if (entries.begin(), entries.end(), [group] (const auto& e) { return e.group == group; });
+}
+
+int MixerModel::getLastMixIndex() const noexcept
+{
+    return numStereoMixes > 1 ? numStereoMixes - 1 : 0;
+}
+
+UacLib::UacMixerUnit* MixerModel::getMixerUnitForOutput (int output) const noexcept
+{
+    if (output < 0)
+        return nullptr;
+
+    for (auto* unit : mixerUnits)
+    {
+        if (output < unit->getNumChannels())
+            return unit;
+        output -= unit->getNumChannels();
+    }
+
+    return nullptr;
+}
+
+int MixerModel::getChannelInUnit (int output) const noexcept
+{
+    if (output < 0)
+        return -1;
+
+    for (auto* unit : mixerUnits)
+    {
+        if (output < unit->getNumChannels())
+            return output;
+        output -= unit->getNumChannels();
+    }
+
+    return -1;
+}
+
+bool MixerModel::isAnySoloActive() const
+{
+    return std::any_of (inputChannels.begin(), inputChannels.end(), [] (const auto* c) { return c->isSoloed(); });
+}
+
+void MixerModel::soloChanged (int input, bool exclusive)
+{
+    if (exclusive)
+    {
+        for (auto* channel : inputChannels)
+            if (channel->getInputIndex() != input)
+                channel->setSolo (false, false);
+
+        clearCueMonitorSources();
+    }
+
+    if (inputChannels.isEmpty() || getInputChannel (input) == nullptr)
+        return;
+
+    const auto soloed = isAnySoloActive();
+    if (soloed == anySolo)
+        return;
+
+    listeners.call ([] (Listener& l) { l.mixChanged(); });
+    anySolo = soloed;
+}
+
+void MixerModel::setTalkbackChannel (int input)
+{
+    if (input != -1 && getInputChannel (input) == nullptr)
+        return;
+
+    if (auto* previous = getInputChannel (talkbackChannel))
+        previous->setChannelMode (InputChannelModel::mono);
+
+    talkbackChannel = input;
+    if (input == -1)
+        return;
+
+    auto* channel = getInputChannel (input);
+    if (auto* partner = getLinkPartner (input))
+        partner->setChannelMode (InputChannelModel::mono);
+
+    channel->setChannelMode (InputChannelModel::talkback);
+}
+
+void MixerModel::setArtistMixEnabled (bool enabled)
+{
+    if (! definition.supportsArtistMix())
+        return;
+
+    artistMixEnabled = enabled;
+    applyArtistMix();
+}
+
+void MixerModel::toggleArtistMix()
+{
+    setArtistMixEnabled (! artistMixEnabled);
+}
+
+void MixerModel::applyArtistMix()
+{
+    for (auto* output : outputChannels)
+        output->setActive (artistMixEnabled);
+
+    // While the artist mix is off its sends copy the main mix's.
+    for (auto* input : inputChannels)
+    {
+        auto* main = input->getNode (0);
+        auto* artist = input->getNode (1);
+        if (main == nullptr || artist == nullptr)
+            continue;
+
+        if (artistMixEnabled)
+            main->removeFollower (artist);
+        else
+            main->addFollower (artist);
+    }
+}
+
+bool MixerModel::isOutputActive (int output) const
+{
+    const auto* channel = getOutputChannel (output);
+    if (channel == nullptr || channel->getGroup() != ChannelLayoutEntry::artistMix)
+        return true;
+
+    return artistMixEnabled;
+}
+
+void MixerModel::resetClipIndicators()
+{
+    listeners.call ([] (Listener& l) { l.clipIndicatorsReset(); });
+
+    for (auto* input : inputChannels)
+        input->setClipState (InputChannelModel::clipReset);
+
+    for (auto* output : outputChannels)
+        output->setClipState (MixerOutputChannelModel::clipReset);
+}

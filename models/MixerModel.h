@@ -122,7 +122,7 @@ public:
     void resetClipIndicators();
 
 private:
-    void buildChannels (const UacLib::UacTopology& topology);
+    void buildChannels();
     void applyArtistMix();
     void clearCueMonitorSources();
     void pollMonitorController();
