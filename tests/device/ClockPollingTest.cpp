@@ -205,15 +205,37 @@ TEST (ClockManager, SetsAndReadsTheDriversSampleRate)
 
 TEST (ClockManager, SelectsAClockSourceOnlyByAListedName)
 {
-    OpenedInterface kiv ("kiv8");
-    auto& clocks = ClockManager::getInstance();
-    const auto nameIndex = kiv.topology->findClockSource (41)->getNameIndex();
-    const auto name = kiv.device->getStringDescriptor (0, nameIndex);
-    ASSERT_FALSE (name.isEmpty());
+    OpenedInterface kiv ("kiv16");
+    auto& t = *kiv.topology;
+    auto* selector = t.getClockSelector (0);
+    ASSERT_NE (selector, nullptr);
 
-    EXPECT_EQ (clocks.setClockSourceByName (*kiv.topology, name), statusSuccess);
-    EXPECT_EQ (clocks.setClockSourceByName (*kiv.topology, name + " "), statusFailure) << "names match exactly";
-    EXPECT_EQ (clocks.setClockSourceByName (*kiv.topology, "Unknown Clock"), statusFailure);
+    ClockEvents events;
+    selector->addListener (&events);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return events.pins.size() == 1; })) << "the first poll reports the pin";
+
+    // By the clock source's own name (its string descriptor) the driver moves the selector.
+    EXPECT_EQ (selector->selectClockSource (44), statusSuccess);
+    UacClockSource* selected = nullptr;
+    ASSERT_EQ (selector->getSelectedClockSource (selected), statusSuccess);
+    EXPECT_EQ (selected, t.findClockSource (44));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return events.pins.size() == 2; }));
+
+    auto& clocks = ClockManager::getInstance();
+    const auto name = kiv.device->getStringDescriptor (0, t.findClockSource (41)->getNameIndex());
+    ASSERT_FALSE (name.isEmpty());
+    EXPECT_EQ (clocks.setClockSourceByName (t, name + " "), statusFailure) << "names match exactly";
+    EXPECT_EQ (clocks.setClockSourceByName (t, "Unknown Clock"), statusFailure);
+    EXPECT_EQ (selector->selectClockSource (99), statusFailure) << "no such clock source";
+    ASSERT_EQ (selector->getSelectedClockSource (selected), statusSuccess);
+    EXPECT_EQ (selected, t.findClockSource (44)) << "nothing was selected";
+
+    EXPECT_EQ (clocks.setClockSourceByName (t, name), statusSuccess);
+    ASSERT_EQ (selector->getSelectedClockSource (selected), statusSuccess);
+    EXPECT_EQ (selected, t.findClockSource (41));
+    runMessageLoopFor (200);
+    EXPECT_EQ (events.pins.size(), 3u) << "one notification per change";
+    selector->removeListener (&events);
 
     const UacTopology detached (nullptr);
     EXPECT_EQ (clocks.setClockSourceByName (detached, name), statusFailure);
