@@ -3,6 +3,7 @@
 #include "sim/KivSimHooks.h"
 
 #include "sim/SimDriver.h"
+#include "sim/SimFirmware.h"
 #include "sim/SimModel.h"
 #include "sim/SimPlugStore.h"
 #include "sim/SimStatus.h"
@@ -66,6 +67,7 @@ int kivsim_unplug_connection (uint32_t connectionId)
 
 uint32_t kivsim_unplug_all (void)
 {
+    SimFirmware::instance().cancelReboots();
     return SimPlugStore::fromEnvironment().unplugAll();
 }
 
@@ -116,6 +118,7 @@ void kivsim_set_check_api_version (int answer)
 void kivsim_reset_hooks (void)
 {
     SimDriver::instance().resetHooks();
+    SimFirmware::instance().reset();
 }
 
 uint32_t kivsim_request_log (const char* serial, KivSimRequest* requests, uint32_t capacity)
@@ -126,6 +129,56 @@ uint32_t kivsim_request_log (const char* serial, KivSimRequest* requests, uint32
 void kivsim_clear_request_log (const char* serial)
 {
     SimDriver::instance().clearRequestLog (textOrEmpty (serial));
+}
+
+void kivsim_dfu_fail_load (int fail)
+{
+    SimFirmware::instance().setLoadFault (fail != 0);
+}
+
+void kivsim_dfu_fail_start (int fail)
+{
+    SimFirmware::instance().setStartFault (fail != 0);
+}
+
+void kivsim_dfu_fail_status (int fail)
+{
+    SimFirmware::instance().setStatusFault (fail != 0);
+}
+
+void kivsim_dfu_fail_segment (int32_t segment)
+{
+    SimFirmware::instance().setFailingSegment (segment);
+}
+
+void kivsim_dfu_set_revert_fault (int fault)
+{
+    SimFirmware::instance().setRevertFault (fault);
+}
+
+void kivsim_dfu_set_speed (uint32_t bytesPerSecond)
+{
+    SimFirmware::instance().setSpeed (bytesPerSecond);
+}
+
+void kivsim_dfu_set_reboot_delay (uint32_t milliseconds)
+{
+    SimFirmware::instance().setRebootDelay (milliseconds);
+}
+
+uint32_t kivsim_dfu_log (KivSimDfuTransfer* transfers, uint32_t capacity)
+{
+    return SimFirmware::instance().readLog (transfers, capacity);
+}
+
+void kivsim_dfu_clear_log (void)
+{
+    SimFirmware::instance().clearLog();
+}
+
+uint32_t kivsim_dfu_checksum (const uint8_t* bytes, uint32_t size)
+{
+    return SimFirmware::checksum (bytes, bytes != nullptr ? size : 0);
 }
 
 } // extern "C"

@@ -4,11 +4,13 @@
 
 #include "sim/KivSimDriverApi.h"
 #include "sim/SimDriver.h"
+#include "sim/SimFirmware.h"
 #include "sim/SimStatus.h"
 
 #include <type_traits>
 
 using kivsim::SimDriver;
+using kivsim::SimFirmware;
 using kivsim::SimStatus;
 
 // Every entry point is declared from the contract's list, so each definition below
@@ -135,53 +137,55 @@ TUsbAudioStatus TUSBAUDIO_SetDeviceStreamingMode (TUsbAudioHandle handle, uint32
     return SimDriver::instance().setDeviceStreamingMode (handle, mode, flags);
 }
 
-// Firmware upgrade is not simulated yet: every firmware entry point answers "not supported".
+// Firmware upgrade: the entry points take no device handle; the first argument is an
+// enumeration index (see SimFirmware).
 
-TUsbAudioStatus TUSBAUDIO_LoadFirmwareImageFromBuffer (const uint8_t*, uint32_t, uint32_t)
+TUsbAudioStatus TUSBAUDIO_LoadFirmwareImageFromBuffer (const uint8_t* bytes, uint32_t size, uint32_t flags)
 {
-    return SimStatus::notSupported;
+    return SimFirmware::instance().loadImage (bytes, size, flags);
 }
 
-TUsbAudioStatus TUSBAUDIO_StartDfuDownload (uint32_t, uint32_t, uint32_t)
+TUsbAudioStatus TUSBAUDIO_StartDfuDownload (uint32_t deviceIndex, uint32_t segment, uint32_t flags)
 {
-    return SimStatus::notSupported;
+    return SimFirmware::instance().startDownload (deviceIndex, segment, flags);
 }
 
-TUsbAudioStatus TUSBAUDIO_StartDfuUpload (uint32_t, uint32_t, uint32_t)
+TUsbAudioStatus TUSBAUDIO_StartDfuUpload (uint32_t deviceIndex, uint32_t segment, uint32_t flags)
 {
-    return SimStatus::notSupported;
+    return SimFirmware::instance().startUpload (deviceIndex, segment, flags);
 }
 
-TUsbAudioStatus TUSBAUDIO_StartDfuRevertToFactoryImage (uint32_t, uint32_t)
+TUsbAudioStatus TUSBAUDIO_StartDfuRevertToFactoryImage (uint32_t deviceIndex, uint32_t flags)
 {
-    return SimStatus::notSupported;
+    return SimFirmware::instance().startRevert (deviceIndex, flags);
 }
 
 #ifndef KIVSIM_WITHOUT_GET_DFU_STATUS
-TUsbAudioStatus TUSBAUDIO_GetDfuStatus (uint32_t*, uint32_t*, uint32_t*, uint32_t*)
+TUsbAudioStatus TUSBAUDIO_GetDfuStatus (uint32_t* state, uint32_t* bytesDone, uint32_t* bytesTotal,
+                                        uint32_t* completionStatus)
 {
-    return SimStatus::notSupported;
+    return SimFirmware::instance().getStatus (state, bytesDone, bytesTotal, completionStatus);
 }
 #endif
 
 TUsbAudioStatus TUSBAUDIO_EndDfuProc (void)
 {
-    return SimStatus::notSupported;
+    return SimFirmware::instance().endProcedure();
 }
 
-TUsbAudioStatus TUSBAUDIO_GetFirmwareImageSize (uint32_t*, uint32_t)
+TUsbAudioStatus TUSBAUDIO_GetFirmwareImageSize (uint32_t* size, uint32_t flags)
 {
-    return SimStatus::notSupported;
+    return SimFirmware::instance().getImageSize (size, flags);
 }
 
-TUsbAudioStatus TUSBAUDIO_GetFirmwareImage (uint8_t*, uint32_t, uint32_t*, uint32_t)
+TUsbAudioStatus TUSBAUDIO_GetFirmwareImage (uint8_t* buffer, uint32_t bufferSize, uint32_t* bytesCopied, uint32_t flags)
 {
-    return SimStatus::notSupported;
+    return SimFirmware::instance().getImage (buffer, bufferSize, bytesCopied, flags);
 }
 
 TUsbAudioStatus TUSBAUDIO_UnloadFirmwareImage (void)
 {
-    return SimStatus::notSupported;
+    return SimFirmware::instance().unloadImage();
 }
 
 const char* TUSBAUDIO_StatusCodeStringA (TUsbAudioStatus status)

@@ -207,25 +207,6 @@ TEST_F (SimAsio, BufferSizeIsChosenFromTheListedSizes)
     EXPECT_EQ (512u, after.currentBufferSize);
 }
 
-class SimFirmware : public SimDriverFixture {};
-
-TEST_F (SimFirmware, EveryFirmwareEntryPointIsNotSupportedYet)
-{
-    sim.plug ("kiv8");
-    uint8_t image[16] = {};
-    uint32_t a = 0, b = 0, c = 0, d = 0;
-
-    EXPECT_EQ (Status::notSupported, TUSBAUDIO_LoadFirmwareImageFromBuffer (image, sizeof (image), 0));
-    EXPECT_EQ (Status::notSupported, TUSBAUDIO_StartDfuDownload (0, 0, 0x10));
-    EXPECT_EQ (Status::notSupported, TUSBAUDIO_StartDfuUpload (0, 0, 0));
-    EXPECT_EQ (Status::notSupported, TUSBAUDIO_StartDfuRevertToFactoryImage (0, 0));
-    EXPECT_EQ (Status::notSupported, TUSBAUDIO_GetDfuStatus (&a, &b, &c, &d));
-    EXPECT_EQ (Status::notSupported, TUSBAUDIO_EndDfuProc());
-    EXPECT_EQ (Status::notSupported, TUSBAUDIO_GetFirmwareImageSize (&a, 1));
-    EXPECT_EQ (Status::notSupported, TUSBAUDIO_GetFirmwareImage (image, sizeof (image), &a, 0));
-    EXPECT_EQ (Status::notSupported, TUSBAUDIO_UnloadFirmwareImage());
-}
-
 TEST (SimStatusText, EveryStatusHasItsOwnTextAndUnknownOnesAGenericOne)
 {
     using Status = kivsim::SimStatus;

@@ -1,0 +1,314 @@
+// Firmware download, upload and factory-image revert against a simulated KIV 16, with the
+// real message loop: startDownload on a worker thread, the status timer on the message thread.
+
+#include "DfuTestFixture.h"
+
+#include "device/UacStatus.h"
+#include "sim/SimStatus.h"
+#include "tests/support/DebugCapture.h"
+
+using namespace UacLib;
+using dfutest::DfuRecorder;
+using dfutest::DeviceRecorder;
+using dfutest::DfuTestFixture;
+using testsupport::FirmwareImageBuilder;
+using testsupport::runMessageLoopUntil;
+
+namespace
+{
+constexpr int kiv16DefaultRelease = 0x0105;
+
+class UsbDfuTest : public DfuTestFixture
+{
+protected:
+    FirmwareImageBuilder image { KIV_VENDOR_ID, dfutest::kiv16, { 3000, 2000, 1500 } };
+    DfuRecorder recorder;
+
+    /** A UsbDfu for the plugged KIV 16 with the three-segment image loaded. */
+    std::unique_ptr<UsbDfu> loadedDfu (UsbDevice* device)
+    {
+        auto dfu = std::make_unique<UsbDfu> (device);
+        dfu->addListener (&recorder);
+        EXPECT_EQ (dfu->loadFirmwareFile (writeFile (image.build()), true), statusSuccess);
+        return dfu;
+    }
+
+    bool transferRunning()
+    {
+        const auto log = transfers();
+        return ! log.empty() && log.back().state == TDFU_STATE_BUSY;
+    }
+};
+} // namespace
+
+TEST_F (UsbDfuTest, SendsThreeSegmentsWithTheirFlagsAndProgressAddsUpToTheTotal)
+{
+    kivsim_dfu_set_speed (40000);
+    auto dfu = loadedDfu (plug());
+
+    EXPECT_EQ (runDownload (*dfu), statusSuccess);
+    EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FINISHED);
+
+    const auto sent = transfers();
+    ASSERT_EQ (sent.size(), 3u);
+    const uint32_t flags[] = { 0x10, 0x10, 0 };
+    juce::uint64 total = 0;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (sent[i].kind, KIVSIM_DFU_DOWNLOAD);
+        EXPECT_EQ (sent[i].deviceIndex, 0u);
+        EXPECT_EQ (sent[i].segment, i);
+        EXPECT_EQ (sent[i].flags, flags[i]);
+        EXPECT_EQ (sent[i].checksum, checksum (image.segmentBytes (i)));
+        EXPECT_EQ (sent[i].state, (uint32_t) TDFU_STATE_FINISHED);
+        total += sent[i].size;
+    }
+
+    // Progress counts the finished segments plus the running one, out of all three.
+    ASSERT_FALSE (recorder.progress.empty());
+    const auto firstSegment = sent[0].size;
+    bool sawSecondSegmentRunning = false;
+    for (size_t i = 0; i < recorder.progress.size(); ++i)
+    {
+        const auto [done, of] = recorder.progress[i];
+        EXPECT_EQ (of, total);
+        EXPECT_LE (done, total);
+        if (i > 0)
+        {
+            EXPECT_GT (done, recorder.progress[i - 1].first);
+        }
+        sawSecondSegmentRunning |= done > firstSegment && done < firstSegment + sent[1].size;
+    }
+    EXPECT_TRUE (sawSecondSegmentRunning);
+    EXPECT_EQ (recorder.progress.back().first, total);
+    EXPECT_EQ (recorder.statuses.back(), (int) TDFU_STATE_FINISHED);
+}
+
+TEST_F (UsbDfuTest, TheInterfaceComesBackWithTheReleaseNumberOfTheNewImage)
+{
+    auto* device = plug ("kiv16", dfutest::kiv16, kiv16DefaultRelease);
+    DeviceRecorder arrivals;
+    devices->addListener (&arrivals);
+    auto dfu = loadedDfu (device);
+
+    ASSERT_EQ (runDownload (*dfu), statusSuccess);
+    dfu.reset();
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! arrivals.added.empty(); }));
+    EXPECT_EQ (arrivals.removed, 1);
+    EXPECT_EQ (arrivals.added, std::vector<int> { 0x0420 });
+
+    const auto back = devices->getDevices (KIV_VENDOR_ID, dfutest::kiv16);
+    ASSERT_EQ (back.size(), 1);
+    EXPECT_EQ (back[0]->getVersionString(), "4.2.0");
+    EXPECT_EQ (back[0]->getSerialNumber(), juce::String (serial));
+    devices->removeListener (&arrivals);
+}
+
+TEST_F (UsbDfuTest, AFailingSegmentEndsTheDownloadThereWithAFailedStatus)
+{
+    kivsim_dfu_fail_segment (1);
+    auto dfu = loadedDfu (plug());
+    const auto before = sim.list();
+
+    EXPECT_EQ (runDownload (*dfu), statusFailure);
+    EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+    ASSERT_FALSE (recorder.statuses.empty());
+    EXPECT_EQ (recorder.statuses.back(), (int) TDFU_STATE_FAILED);
+
+    const auto sent = transfers();
+    ASSERT_EQ (sent.size(), 2u) << "nothing is sent after the failed segment";
+    EXPECT_EQ (sent[0].state, (uint32_t) TDFU_STATE_FINISHED);
+    EXPECT_EQ (sent[1].state, KIVSIM_DFU_FAILED_STATE);
+
+    testsupport::runMessageLoopFor (500);
+    ASSERT_EQ (sim.list().size(), 1u);
+    EXPECT_EQ (sim.list()[0].connectionId, before.at (0).connectionId) << "a failed download does not reboot";
+}
+
+TEST_F (UsbDfuTest, SegmentsThatStartAndEndBetweenTwoStatusReadsStillComplete)
+{
+    kivsim_dfu_set_speed (0);
+    auto dfu = loadedDfu (plug());
+
+    EXPECT_EQ (runDownload (*dfu), statusSuccess);
+    EXPECT_EQ (transfers().size(), 3u);
+    EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FINISHED);
+    EXPECT_EQ (recorder.progress.back().first, image.segmentBytes (0).size() + 2000u + 1500u);
+}
+
+TEST_F (UsbDfuTest, DriverStepsThatFailEndTheDownloadWithFailure)
+{
+    struct StepCase
+    {
+        const char* name;
+        void (*arm) (int);
+        size_t transfersStarted;
+    };
+
+    const StepCase cases[] = {
+        { "load", kivsim_dfu_fail_load, 0 },
+        { "start", kivsim_dfu_fail_start, 0 },
+    };
+
+    auto* device = plug();
+    kivsim_dfu_set_speed (0);
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        kivsim_dfu_clear_log();
+        c.arm (1);
+        auto dfu = loadedDfu (device);
+
+        EXPECT_EQ (runDownload (*dfu), statusFailure);
+        EXPECT_EQ (transfers().size(), c.transfersStarted);
+        EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+        c.arm (0);
+    }
+}
+
+TEST_F (UsbDfuTest, ARefusedStartWritesTheDriversStatusText)
+{
+    kivsim_dfu_fail_start (1);
+    testsupport::DebugCapture log;
+    auto dfu = loadedDfu (plug());
+
+    EXPECT_EQ (runDownload (*dfu), statusFailure);
+    EXPECT_TRUE (log.contains (devices->getDriver().TUSBAUDIO_StatusCodeStringA (kivsim::SimStatus::requestFailed)));
+}
+
+TEST_F (UsbDfuTest, AStatusThatCannotBeReadEndsTheDownloadWithoutHanging)
+{
+    kivsim_dfu_fail_status (1);
+    testsupport::DebugCapture log;
+    auto dfu = loadedDfu (plug());
+
+    EXPECT_EQ (runDownload (*dfu), statusFailure);
+    EXPECT_TRUE (log.contains ("ERROR: No firmware transfer status from the driver"));
+    EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+}
+
+TEST_F (UsbDfuTest, StartDownloadIsRefusedOnTheMessageThread)
+{
+    auto dfu = loadedDfu (plug());
+    EXPECT_EQ (dfu->startDownload(), statusFailure);
+    EXPECT_TRUE (transfers().empty());
+}
+
+TEST_F (UsbDfuTest, WithoutADeviceEveryOperationFails)
+{
+    plug();
+    UsbDfu dfu (nullptr);
+    EXPECT_EQ (dfu.loadFirmwareFile (writeFile (image.build()), true), statusSuccess);
+    EXPECT_EQ (runDownload (dfu), statusFailure);
+    EXPECT_EQ (dfu.revertToFactoryImage(), statusFailure);
+    EXPECT_EQ (dfu.startUpload(), statusFailure);
+    EXPECT_TRUE (transfers().empty());
+}
+
+TEST_F (UsbDfuTest, ARevertWhileADownloadRunsGives13)
+{
+    kivsim_dfu_set_speed (4000);
+    auto dfu = loadedDfu (plug());
+
+    std::atomic<int> result { -1 };
+    std::thread worker ([&] { result = dfu->startDownload(); });
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return transferRunning(); }));
+
+    EXPECT_EQ (dfu->revertToFactoryImage(), statusDfuBusy);
+    UsbDfu other (devices->getDevices (KIV_VENDOR_ID, dfutest::kiv16)[0]);
+    EXPECT_EQ (other.revertToFactoryImage(), statusDfuBusy) << "the driver itself is busy";
+
+    kivsim_dfu_set_speed (0);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return result.load() >= 0; }, 20000));
+    worker.join();
+    EXPECT_EQ (result.load(), statusSuccess);
+}
+
+TEST_F (UsbDfuTest, ARevertWhoseStatusCannotBeReadGives12)
+{
+    auto dfu = loadedDfu (plug());
+    kivsim_dfu_fail_status (1);
+    EXPECT_EQ (dfu->revertToFactoryImage(), statusDfuStatusUnavailable);
+    EXPECT_TRUE (transfers().empty());
+}
+
+TEST_F (UsbDfuTest, AGoodRevertStaysPendingUntilItEndsAndBringsTheFactoryReleaseBack)
+{
+    kivsim_dfu_set_speed (200000);
+    plug ("kiv16", dfutest::kiv16, 0x0420);
+    DeviceRecorder arrivals;
+    devices->addListener (&arrivals);
+    UsbDfu dfu (devices->getDevices (KIV_VENDOR_ID, dfutest::kiv16)[0]);
+    dfu.addListener (&recorder);
+
+    ASSERT_EQ (dfu.revertToFactoryImage(), statusSuccess);
+    EXPECT_EQ (dfu.getStatus(), (int) TDFU_STATE_BUSY) << "pending until the status timer sees it end";
+    EXPECT_FALSE (dfu.isBusy());
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return dfu.getStatus() != (int) TDFU_STATE_BUSY; }));
+    EXPECT_EQ (dfu.getStatus(), (int) TDFU_STATE_FINISHED);
+    EXPECT_EQ (recorder.statuses.back(), (int) TDFU_STATE_FINISHED);
+    EXPECT_FALSE (recorder.progress.empty());
+
+    const auto sent = transfers();
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_EQ (sent[0].kind, KIVSIM_DFU_REVERT);
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! arrivals.added.empty(); }));
+    EXPECT_EQ (arrivals.added, std::vector<int> { kiv16DefaultRelease });
+    devices->removeListener (&arrivals);
+}
+
+TEST_F (UsbDfuTest, ARevertTheDriverRefusesOrThatFailsIsReported)
+{
+    struct RevertCase
+    {
+        int fault;
+        int started;
+        int endStatus;
+    };
+
+    const RevertCase cases[] = {
+        { KIVSIM_DFU_REVERT_BUSY, statusFailure, (int) TDFU_STATE_FAILED },
+        { KIVSIM_DFU_REVERT_FAILS, statusSuccess, (int) TDFU_STATE_FAILED },
+    };
+
+    auto* device = plug();
+    kivsim_dfu_set_speed (0);
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.fault);
+        kivsim_dfu_set_revert_fault (c.fault);
+        UsbDfu dfu (device);
+
+        EXPECT_EQ (dfu.revertToFactoryImage(), c.started);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return dfu.getStatus() != (int) TDFU_STATE_BUSY; }));
+        EXPECT_EQ (dfu.getStatus(), c.endStatus);
+    }
+    EXPECT_EQ (sim.list().size(), 1u) << "no reboot";
+}
+
+TEST_F (UsbDfuTest, AnUploadReadsBackTheImageDownloadedBefore)
+{
+    kivsim_dfu_set_speed (0);
+    auto dfu = loadedDfu (plug());
+    DeviceRecorder arrivals;
+    devices->addListener (&arrivals);
+    ASSERT_EQ (runDownload (*dfu), statusSuccess);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! arrivals.added.empty(); }));
+    devices->removeListener (&arrivals);
+
+    UsbDfu upload (devices->getDevices (KIV_VENDOR_ID, dfutest::kiv16)[0]);
+    ASSERT_EQ (upload.startUpload(), statusSuccess);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return upload.getStatus() != (int) TDFU_STATE_BUSY; }));
+    EXPECT_EQ (upload.getStatus(), (int) TDFU_STATE_FINISHED);
+
+    std::vector<uint8_t> expected;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const auto segment = image.segmentBytes (i);
+        expected.insert (expected.end(), segment.begin(), segment.end());
+    }
+    EXPECT_EQ (bytesOf (upload.getImage().getBytes()), expected);
+}
