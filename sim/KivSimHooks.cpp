@@ -2,6 +2,7 @@
 
 #include "sim/KivSimHooks.h"
 
+#include "sim/SimControlModel.h"
 #include "sim/SimDriver.h"
 #include "sim/SimFirmware.h"
 #include "sim/SimModel.h"
@@ -179,6 +180,154 @@ void kivsim_dfu_clear_log (void)
 uint32_t kivsim_dfu_checksum (const uint8_t* bytes, uint32_t size)
 {
     return SimFirmware::checksum (bytes, bytes != nullptr ? size : 0);
+}
+
+} // extern "C"
+
+// Controls, meters and driver-level calls: straight on the shared state files.
+
+namespace
+{
+template <typename Operation>
+uint32_t withInterface (const char* serial, Operation&& operation)
+{
+    const auto store = SimPlugStore::fromEnvironment();
+    SimPlugStore::Record r;
+    if (serial == nullptr || ! store.findSerial (serial, r))
+        return SimStatus::noSuchDevice;
+
+    SimControlModel controls (SimTopology::of (*r.model));
+    if (! controls.open (store.statePathFor (r.connectionId)))
+        return SimStatus::folderUnavailable;
+
+    return operation (controls);
+}
+
+template <typename Operation>
+uint32_t withDriverState (Operation&& operation)
+{
+    const auto store = SimPlugStore::fromEnvironment();
+    SimDriverState state;
+    if (! store.ensureFolder() || ! state.open (store.driverStatePath()))
+        return SimStatus::folderUnavailable;
+
+    return operation (state);
+}
+
+static_assert (KIVSIM_ENCODING_TEXT == (int) SimTopology::Encoding::text
+               && KIVSIM_ENCODING_DB16 == (int) SimTopology::Encoding::db16
+               && KIVSIM_ENCODING_SAMPLE_RATE == (int) SimTopology::Encoding::sampleRate,
+               "the hook encodings are the topology's");
+} // namespace
+
+extern "C" {
+
+uint32_t kivsim_controls (const char* model, KivSimControlInfo* controls, uint32_t capacity)
+{
+    const auto* m = model != nullptr ? SimModel::find (model) : nullptr;
+    if (m == nullptr)
+        return 0;
+
+    const auto& all = SimTopology::of (*m).getControls();
+    for (size_t i = 0; controls != nullptr && i < all.size() && i < capacity; ++i)
+    {
+        const auto& c = all[i];
+        auto& out = controls[i];
+        std::memset (&out, 0, sizeof (out));
+        out.entity = c.entity;
+        out.selector = c.selector;
+        out.firstChannel = c.firstChannel;
+        out.channelCount = c.channelCount;
+        out.width = c.width;
+        out.encoding = (uint8_t) c.encoding;
+        out.access = c.access;
+        copyField (out.name, c.name);
+    }
+
+    return (uint32_t) all.size();
+}
+
+uint32_t kivsim_set_control (const char* serial, uint8_t entity, uint8_t selector, uint8_t channel,
+                             const void* data, uint32_t length)
+{
+    return withInterface (serial, [&] (SimControlModel& c)
+    {
+        return c.setValue (entity, selector, channel, static_cast<const uint8_t*> (data), length);
+    });
+}
+
+uint32_t kivsim_get_control (const char* serial, uint8_t entity, uint8_t selector, uint8_t channel,
+                             void* data, uint32_t length)
+{
+    return withInterface (serial, [&] (SimControlModel& c)
+    {
+        return c.getValue (entity, selector, channel, static_cast<uint8_t*> (data), length);
+    });
+}
+
+uint32_t kivsim_set_clock (const char* serial, uint8_t clockId, uint32_t rate, int valid)
+{
+    return withInterface (serial, [&] (SimControlModel& c) { return c.setClock (clockId, rate, valid != 0); });
+}
+
+uint32_t kivsim_set_memory (const char* serial, uint8_t entity, uint8_t offset, const void* data, uint32_t length)
+{
+    return withInterface (serial, [&] (SimControlModel& c)
+    {
+        return c.setMemory (entity, offset, static_cast<const uint8_t*> (data), length);
+    });
+}
+
+uint32_t kivsim_get_memory (const char* serial, uint8_t entity, uint8_t offset, void* data, uint32_t capacity, uint32_t* length)
+{
+    return withInterface (serial, [&] (SimControlModel& c)
+    {
+        return c.getHeldMemory (entity, offset, static_cast<uint8_t*> (data), capacity, length);
+    });
+}
+
+uint32_t kivsim_set_levels_moving (const char* serial, int moving)
+{
+    return withInterface (serial, [&] (SimControlModel& c)
+    {
+        c.setLevelsMoving (moving != 0);
+        return (uint32_t) SimStatus::success;
+    });
+}
+
+uint32_t kivsim_fail_requests (const char* serial, int direction, int entity, int selector, int channel, int32_t count)
+{
+    return withInterface (serial, [&] (SimControlModel& c)
+    {
+        return c.addFault ({ direction, entity, selector, channel, count });
+    });
+}
+
+uint32_t kivsim_clear_request_faults (const char* serial)
+{
+    return withInterface (serial, [] (SimControlModel& c)
+    {
+        c.clearFaults();
+        return (uint32_t) SimStatus::success;
+    });
+}
+
+uint32_t kivsim_fail_driver_call (const char* name, int32_t count)
+{
+    SimDriverState::Call call;
+    if (name == nullptr || ! SimDriverState::findCall (name, call))
+        return SimStatus::invalidParameter;
+
+    return withDriverState ([&] (SimDriverState& s) { return s.failCall (call, count); });
+}
+
+uint32_t kivsim_set_buffer_sizes (const uint32_t* sizes, uint32_t count)
+{
+    if (sizes == nullptr && count > 0)
+        return SimStatus::invalidParameter;
+
+    const std::vector<uint32_t> list (sizes, sizes + count);
+    return withDriverState ([&] (SimDriverState& s) { return s.setBufferSizes (list); });
 }
 
 } // extern "C"

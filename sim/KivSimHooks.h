@@ -5,8 +5,11 @@
    The plugged-in set lives in the simulation folder (KIV_SIM_DIR, default
    ${XDG_RUNTIME_DIR:-/tmp}/kiv-sim-<uid>) and is shared by every process that
    uses the same folder: kivsim_plug in one process is seen by the driver in
-   all of them. Everything else here (faults, request logs, API version answers)
-   belongs to the calling process only.
+   all of them. So are each plugged interface's control values, meter memory and
+   request faults (a state file per connection), the ASIO buffer sizes and the failing
+   driver-level calls: a knob turned with kiv-sim is seen by the application. The
+   faults of enumeration, the request logs and the API version answers belong to the
+   calling process only.
 
    Devices are named by serial number, so a fault can be armed before the
    interface is plugged in. Statuses are those of TUSBAUDIO_StatusCodeStringA. */
@@ -82,6 +85,87 @@ KIVSIM_API void kivsim_reset_hooks (void);
    fills up to capacity entries and returns how many there are. */
 KIVSIM_API uint32_t kivsim_request_log (const char* serial, KivSimRequest* requests, uint32_t capacity);
 KIVSIM_API void kivsim_clear_request_log (const char* serial);
+
+/* ---- Controls, meters and driver-level calls ----
+   Interfaces are found by serial number among those plugged in now. Requests are
+   validated against the model's topology: see kivsim_controls for what each control
+   takes. */
+
+#define KIVSIM_ANY (-1)   /* request fault field matching anything */
+#define KIVSIM_EVERY (-1) /* fault count: every matching request or call */
+#define KIVSIM_GET 0
+#define KIVSIM_SET 1
+
+/* Encodings of a control's bytes (little-endian). */
+#define KIVSIM_ENCODING_FLAG 0        /* 1 byte, 0 or 1 */
+#define KIVSIM_ENCODING_U8 1
+#define KIVSIM_ENCODING_S16 2
+#define KIVSIM_ENCODING_DB16 3        /* signed 16 bits, dB x 256 */
+#define KIVSIM_ENCODING_S32 4
+#define KIVSIM_ENCODING_U32 5
+#define KIVSIM_ENCODING_SAMPLE_RATE 6 /* unsigned 32 bits, Hz */
+#define KIVSIM_ENCODING_F32 7
+#define KIVSIM_ENCODING_TEXT 8        /* up to the width, ending in a zero */
+
+/* One control of a model's topology. */
+typedef struct KivSimControlInfo
+{
+    uint8_t entity;
+    uint8_t selector;
+    uint16_t firstChannel;
+    uint16_t channelCount;
+    uint8_t width;           /* bytes; text: the most it takes */
+    uint8_t encoding;        /* KIVSIM_ENCODING_* */
+    uint8_t access;          /* 1 GET, 2 SET, 3 both */
+    char name[39];
+} KivSimControlInfo;
+
+/* The controls of model ("kiv4", "kiv8", "kiv16" or its product name) in descriptor
+   order: fills up to capacity entries and returns how many there are (0: unknown model). */
+KIVSIM_API uint32_t kivsim_controls (const char* model, KivSimControlInfo* controls, uint32_t capacity);
+
+/* Sets a control as the interface itself does (front-panel knobs and buttons, clock
+   status), whatever its access and value: any control of the topology, in its width.
+   Returns a status. */
+KIVSIM_API uint32_t kivsim_set_control (const char* serial, uint8_t entity, uint8_t selector, uint8_t channel,
+                                        const void* data, uint32_t length);
+KIVSIM_API uint32_t kivsim_get_control (const char* serial, uint8_t entity, uint8_t selector, uint8_t channel,
+                                        void* data, uint32_t length);
+
+/* An external clock source (42 to 45 of a KIV 16) runs at rate Hz and is valid, or
+   goes invalid (valid 0). */
+KIVSIM_API uint32_t kivsim_set_clock (const char* serial, uint8_t clockId, uint32_t rate, int valid);
+
+/* Sets a memory block: of the first mixer unit (20), offset 0 the input level words,
+   1 the output level words, 2 the input clip flags, 3 the output clip flags; of the
+   blend mixer (56), offset 0 its level words. length is the block's. From then on the
+   interface's levels hold still and give what was set (blocks never set give zeros). */
+KIVSIM_API uint32_t kivsim_set_memory (const char* serial, uint8_t entity, uint8_t offset, const void* data, uint32_t length);
+
+/* What kivsim_set_memory left in a block (zeros when never set): fills up to capacity
+   bytes; length (may be null) receives the block's length. */
+KIVSIM_API uint32_t kivsim_get_memory (const char* serial, uint8_t entity, uint8_t offset, void* data,
+                                       uint32_t capacity, uint32_t* length);
+
+/* moving non-zero: the levels move again (the default after plugging in). */
+KIVSIM_API uint32_t kivsim_set_levels_moving (const char* serial, int moving);
+
+/* The next count (or KIVSIM_EVERY) class requests matching direction (KIVSIM_GET or
+   KIVSIM_SET), entity, selector and channel fail; each may be KIVSIM_ANY. Up to 16 rules
+   per interface; kivsim_reset_hooks clears them too. */
+KIVSIM_API uint32_t kivsim_fail_requests (const char* serial, int direction, int entity, int selector, int channel,
+                                          int32_t count);
+KIVSIM_API uint32_t kivsim_clear_request_faults (const char* serial);
+
+/* The next count (or KIVSIM_EVERY; 0 none) calls of a driver-level entry point fail:
+   GetCurrentSampleRate, SetSampleRate, GetSupportedClockSources, SetCurrentClockSource,
+   GetASIOInstanceInfo, SetASIOBufferPreferredSize or SetDeviceStreamingMode (with or
+   without "TUSBAUDIO_"). */
+KIVSIM_API uint32_t kivsim_fail_driver_call (const char* name, int32_t count);
+
+/* The ASIO instance's buffer sizes: up to 32 non-zero sizes; count 0 lists none. The
+   current size stays as it is. kivsim_reset_hooks restores 32 to 2048. */
+KIVSIM_API uint32_t kivsim_set_buffer_sizes (const uint32_t* sizes, uint32_t count);
 
 /* ---- Firmware upgrade ----
    The firmware entry points take no device handle: their first argument is an

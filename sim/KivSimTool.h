@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/KivSimHooks.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,7 +9,9 @@
 namespace kivsim
 {
 /** The kiv-sim command line: plugs simulated interfaces in and out of the shared
-    simulation folder and lists them. Each command is one row of the command table. */
+    simulation folder and lists them, and acts on a plugged interface the way its
+    front panel and its inputs do (controls, clocks, meters) or makes it fail. Each
+    command is one row of the command table. */
 class KivSimTool
 {
 public:
@@ -37,6 +41,22 @@ private:
     int unplug (const Arguments&);
     int list (const Arguments&);
     int help (const Arguments&);
+    int controls (const Arguments&);
+    int get (const Arguments&);
+    int set (const Arguments&);
+    int clock (const Arguments&);
+    int level (const Arguments&);
+    int clip (const Arguments&);
+    int moving (const Arguments&);
+    int fail (const Arguments&);
+    int failCall (const Arguments&);
+    int bufferSizes (const Arguments&);
+
+    int setMeter (const Arguments&, bool clipFlags);
+
+    /** The control that args (serial, entity, selector, channel[, ...]) address: 0, or
+        the exit status after saying what is wrong. */
+    int addressedControl (const Arguments&, size_t count, const char* usage, KivSimControlInfo& control, uint8_t& channel);
 
     int usageError (const std::string& message);
     int failed (const std::string& message);

@@ -174,16 +174,21 @@ void SimConfigurationBuilder::clockSelector (uint8_t id, const std::vector<uint8
     end();
 }
 
-void SimConfigurationBuilder::mixerUnit (uint8_t id, const std::vector<uint8_t>& sourceIds, uint8_t channels,
-                                         unsigned crosspoints, uint8_t nameString)
+void SimConfigurationBuilder::pinsAndCluster (const std::vector<uint8_t>& sourceIds, uint8_t channels)
 {
-    entity (acMixerUnit, id);
     u8 ((uint8_t) sourceIds.size());
     for (auto s : sourceIds)
         u8 (s);
     u8 (channels);
-    u32 (0); // bmChannelConfig
+    u32 (0); // bmChannelConfig: no spatial positions
     u8 (0);  // iChannelNames
+}
+
+void SimConfigurationBuilder::mixerUnit (uint8_t id, const std::vector<uint8_t>& sourceIds, uint8_t channels,
+                                         unsigned crosspoints, uint8_t nameString)
+{
+    entity (acMixerUnit, id);
+    pinsAndCluster (sourceIds, channels);
     for (unsigned bit = 0; bit < crosspoints; bit += 8) // bmMixerControls: every crosspoint programmable
         u8 ((uint8_t) (crosspoints - bit >= 8 ? 0xFF : 0xFF << (8 - (crosspoints - bit))));
     u8 (0); // bmControls
@@ -206,13 +211,8 @@ void SimConfigurationBuilder::extensionUnit (uint8_t id, uint16_t extensionCode,
 {
     entity (acExtensionUnit, id);
     u16 (extensionCode);
-    u8 ((uint8_t) sourceIds.size());
-    for (auto s : sourceIds)
-        u8 (s);
-    u8 (channels);
-    u32 (0); // bmChannelConfig
-    u8 (0);  // iChannelNames
-    u8 (0);  // bmControls
+    pinsAndCluster (sourceIds, channels);
+    u8 (0); // bmControls
     u8 (nameString);
     end();
 }

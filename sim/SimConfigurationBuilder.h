@@ -58,6 +58,7 @@ private:
     void u32 (uint32_t v);
     void patchU16 (size_t offset, uint16_t v);
     void entity (uint8_t subtype, uint8_t id);
+    void pinsAndCluster (const std::vector<uint8_t>& sourceIds, uint8_t channels);
 
     std::vector<uint8_t> bytes;
     size_t current = 0;

@@ -336,6 +336,37 @@ uint32_t SimControlModel::setMemory (uint8_t entity, uint8_t offset, const uint8
     });
 }
 
+uint32_t SimControlModel::getHeldMemory (uint8_t entity, uint8_t offset, uint8_t* data, uint32_t capacity, uint32_t* length) const
+{
+    const auto* block = topology.findMemory (entity, offset);
+    if (length != nullptr)
+        *length = block != nullptr ? block->length : 0;
+    if (block == nullptr || (data == nullptr && capacity > 0))
+        return SimStatus::invalidParameter;
+    if (! isOpen())
+        return SimStatus::folderUnavailable;
+
+    return memory.locked ([&] (uint8_t* payload) -> uint32_t
+    {
+        std::memcpy (data, values (payload) + block->stateOffset, std::min<uint32_t> (capacity, block->length));
+        return SimStatus::success;
+    });
+}
+
+uint32_t SimControlModel::setClock (uint8_t clockId, uint32_t rate, bool valid)
+{
+    const auto* clock = topology.findEntity (clockId);
+    if (clock == nullptr || clock->kind != SimTopology::Kind::clockSource)
+        return SimStatus::invalidParameter;
+
+    uint8_t rateBytes[4];
+    encode (rate, sizeof (rateBytes), rateBytes);
+    const uint8_t validByte = valid ? 1 : 0;
+
+    const auto status = setValue (clockId, samplingFrequency, 0, rateBytes, sizeof (rateBytes));
+    return status != SimStatus::success ? status : setValue (clockId, clockValid, 0, &validByte, 1);
+}
+
 void SimControlModel::setLevelsMoving (bool moving)
 {
     if (isOpen())

@@ -46,8 +46,14 @@ public:
     uint32_t setValue (uint8_t entity, uint8_t selector, uint8_t channel, const uint8_t* data, uint32_t length);
     uint32_t getValue (uint8_t entity, uint8_t selector, uint8_t channel, uint8_t* data, uint32_t length) const;
 
+    /** A clock source's rate and validity, as its input sees them. */
+    uint32_t setClock (uint8_t clockId, uint32_t rate, bool valid);
+
     /** Sets a memory block's bytes (length = the block's); levels stop moving. */
     uint32_t setMemory (uint8_t entity, uint8_t offset, const uint8_t* data, uint32_t length);
+
+    /** The bytes setMemory left (zeros before); length receives the block's length. */
+    uint32_t getHeldMemory (uint8_t entity, uint8_t offset, uint8_t* data, uint32_t capacity, uint32_t* length) const;
     void setLevelsMoving (bool moving);
 
     uint32_t addFault (const Fault&);

@@ -129,6 +129,75 @@ TEST_F (SimCrossProcess, RegistrationRejectsWhatIsNotAnEvent)
     ::close (pipeFds[1]);
 }
 
+TEST_F (SimCrossProcess, WhatTheToolDoesToAnInterfaceTheApplicationSees)
+{
+    const auto serial = sim.plug ("kiv16");
+    auto h = openSerial (serial);
+    ASSERT_NE (nullptr, h);
+
+    auto get = [&] (uint8_t entity, uint8_t request, uint8_t selector, uint8_t channel, size_t length)
+    {
+        std::vector<uint8_t> data (length, 0xEE);
+        uint32_t done = 0;
+        const auto status = TUSBAUDIO_AudioControlRequestGet (h, entity, request, selector, channel, data.data(),
+                                                              (uint32_t) data.size(), &done, 1000);
+        return status == TSTATUS_SUCCESS ? data : std::vector<uint8_t> {};
+    };
+
+    // Front-panel knobs and buttons, in the controls' own units.
+    ASSERT_EQ (0, runTool ({ "set", serial, "10", "2", "3", "-3.5" }).exitCode);
+    EXPECT_EQ ((std::vector<uint8_t> { 0x80, 0xFC }), get (10, 1, 2, 3, 2));
+    ASSERT_EQ (0, runTool ({ "set", serial, "58", "1", "7", "7680" }).exitCode);
+    EXPECT_EQ ((std::vector<uint8_t> { 0x00, 0x1E, 0, 0 }), get (58, 1, 1, 7, 4));
+    ASSERT_EQ (0, runTool ({ "set", serial, "54", "18", "0", "-20dB" }).exitCode) << "the read-only level knob";
+    EXPECT_EQ ((std::vector<uint8_t> { 0x00, 0xEC }), get (54, 1, 18, 0, 2));
+
+    const auto read = runTool ({ "get", serial, "10", "2", "3" });
+    EXPECT_EQ (0, read.exitCode);
+    EXPECT_EQ ("-3.50dB\n", read.output);
+
+    // An external clock appears on optical input 2.
+    ASSERT_EQ (0, runTool ({ "clock", serial, "45", "44100" }).exitCode);
+    TUsbAudioClockSource records[10];
+    uint32_t count = 0;
+    ASSERT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_GetSupportedClockSources (h, 10, records, &count));
+    ASSERT_EQ (5u, count);
+    EXPECT_EQ (1u, records[4].clockIsValid);
+    EXPECT_EQ ((std::vector<uint8_t> { 0x44, 0xAC, 0, 0 }), get (45, 1, 1, 0, 4));
+
+    // Meters hold the words set, the others read 0.
+    ASSERT_EQ (0, runTool ({ "level", serial, "in", "3", "40000" }).exitCode);
+    ASSERT_EQ (0, runTool ({ "clip", serial, "out", "9", "on" }).exitCode);
+    auto inputs = get (20, 3, 0, 0, 68);
+    ASSERT_EQ (68u, inputs.size());
+    EXPECT_EQ (40000, inputs[6] | inputs[7] << 8);
+    EXPECT_EQ (0, inputs[8] | inputs[9] << 8);
+    EXPECT_EQ (1, get (20, 3, 0, 3, 10).at (9));
+
+    // Failing requests, driver-level calls and the buffer sizes.
+    ASSERT_EQ (0, runTool ({ "fail", serial, "get", "54", "*", "*", "--count", "1" }).exitCode);
+    EXPECT_TRUE (get (54, 1, 4, 0, 1).empty());
+    EXPECT_FALSE (get (54, 1, 4, 0, 1).empty());
+
+    ASSERT_EQ (0, runTool ({ "fail-call", "SetSampleRate" }).exitCode);
+    EXPECT_NE (TSTATUS_SUCCESS, TUSBAUDIO_SetSampleRate (h, 96000));
+    ASSERT_EQ (0, runTool ({ "fail-call", "SetSampleRate", "--clear" }).exitCode);
+    EXPECT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_SetSampleRate (h, 96000));
+
+    ASSERT_EQ (0, runTool ({ "buffer-sizes", "48", "96" }).exitCode);
+    TUsbAudioAsioInstanceInfo info {};
+    ASSERT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_GetASIOInstanceInfo (0, &info));
+    EXPECT_EQ (48u, info.bufferSizes[0]);
+    EXPECT_EQ (96u, info.bufferSizes[1]);
+    EXPECT_EQ (0u, info.bufferSizes[2]);
+
+    // And what the application sets, the tool reads.
+    const uint8_t cut = 1;
+    uint32_t done = 0;
+    ASSERT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_AudioControlRequestSet (h, 54, 1, 4, 0, &cut, 1, &done, 1000));
+    EXPECT_EQ ("1\n", runTool ({ "get", serial, "54", "4", "0" }).output);
+}
+
 class SimTool : public SimDriverFixture {};
 
 TEST_F (SimTool, ListShowsModelSerialReleaseAndConnectionInPlugOrder)
@@ -184,6 +253,34 @@ TEST_F (SimTool, BadCommandLinesFailWithoutChangingAnything)
         { { "unplug", "--everything" }, 2 },
         { { "unplug", "NOT-PLUGGED" }, 1 },
         { { "list", "extra" }, 2 },
+        { { "controls" }, 2 },
+        { { "controls", "NOT-PLUGGED" }, 1 },
+        { { "get", "TAKEN", "58", "1" }, 2 },
+        { { "get", "TAKEN", "58", "1", "4" }, 1 },
+        { { "get", "TAKEN", "58", "9", "0" }, 1 },
+        { { "get", "TAKEN", "x", "1", "0" }, 1 },
+        { { "set", "TAKEN", "10", "2", "1" }, 2 },
+        { { "set", "TAKEN", "10", "2", "1", "loud" }, 2 },
+        { { "set", "TAKEN", "10", "2", "1", "200" }, 2 },
+        { { "set", "TAKEN", "58", "6", "0", "a name far longer than thirty-one bytes" }, 2 },
+        { { "set", "NOT-PLUGGED", "10", "2", "1", "0" }, 1 },
+        { { "clock", "TAKEN", "44" }, 2 },
+        { { "clock", "TAKEN", "44", "fast" }, 2 },
+        { { "clock", "TAKEN", "58", "48000" }, 1 },
+        { { "level", "TAKEN", "sideways", "0", "1" }, 2 },
+        { { "level", "TAKEN", "in", "0", "65536" }, 2 },
+        { { "level", "TAKEN", "in", "10", "1" }, 1 },
+        { { "clip", "TAKEN", "out", "0", "maybe" }, 2 },
+        { { "moving" }, 2 },
+        { { "fail", "TAKEN", "sometimes", "58", "1", "0" }, 2 },
+        { { "fail", "TAKEN", "get", "58", "1" }, 2 },
+        { { "fail", "TAKEN", "get", "58", "1", "0", "--count", "0" }, 2 },
+        { { "fail", "TAKEN", "get", "300", "1", "0" }, 2 },
+        { { "fail-call" }, 2 },
+        { { "fail-call", "OpenDeviceByIndex" }, 2 },
+        { { "fail-call", "SetSampleRate", "--count" }, 2 },
+        { { "buffer-sizes", "64", "0" }, 2 },
+        { { "buffer-sizes", "-64" }, 2 },
     };
 
     for (auto& c : cases)
@@ -197,5 +294,6 @@ TEST_F (SimTool, BadCommandLinesFailWithoutChangingAnything)
     const auto interfaces = sim.list();
     ASSERT_EQ (1u, interfaces.size());
     EXPECT_EQ ("TAKEN", std::string (interfaces[0].serial));
+    EXPECT_EQ ((std::vector<uint8_t> { 0, 0 }), sim.control ("TAKEN", 10, 2, 1, 2)) << "no control changed";
 }
 } // namespace

@@ -83,3 +83,37 @@ protected:
         return text (buffer);
     }
 };
+
+/** A fixture with one plugged and opened interface and its class requests. */
+class SimInterfaceFixture : public SimDriverFixture
+{
+protected:
+    std::string serial;
+    TUsbAudioHandle h = nullptr;
+
+    void plug (const char* model)
+    {
+        serial = sim.plug (model);
+        h = openSerial (serial);
+        ASSERT_NE (nullptr, h);
+    }
+
+    /** A GET; the transferred count is the length on success, else 0. */
+    TUsbAudioStatus get (uint8_t entity, uint8_t request, uint8_t selector, uint8_t channel, std::vector<uint8_t>& data)
+    {
+        uint32_t done = 99;
+        const auto status = TUSBAUDIO_AudioControlRequestGet (h, entity, request, selector, channel, data.data(),
+                                                              (uint32_t) data.size(), &done, 1000);
+        EXPECT_EQ (status == TSTATUS_SUCCESS ? data.size() : 0u, done);
+        return status;
+    }
+
+    TUsbAudioStatus set (uint8_t entity, uint8_t request, uint8_t selector, uint8_t channel, std::vector<uint8_t> data)
+    {
+        uint32_t done = 0;
+        return TUSBAUDIO_AudioControlRequestSet (h, entity, request, selector, channel, data.data(),
+                                                 (uint32_t) data.size(), &done, 1000);
+    }
+
+    std::vector<KivSimRequest> log() const { return testsupport::SimulatedInterfaces::requests (serial); }
+};

@@ -11,36 +11,10 @@ namespace
 constexpr uint8_t cur = 1, range = 2, mem = 3;
 constexpr uint8_t clockId = 41, inputControl = 58, mixer = 20;
 
-class SimRequests : public SimDriverFixture
+class SimRequests : public SimInterfaceFixture
 {
 protected:
-    std::string serial;
-    TUsbAudioHandle h = nullptr;
-
-    void SetUp() override
-    {
-        serial = sim.plug ("kiv8");
-        h = openSerial (serial);
-        ASSERT_NE (nullptr, h);
-    }
-
-    TUsbAudioStatus get (uint8_t entity, uint8_t request, uint8_t selector, uint8_t channel, std::vector<uint8_t>& data)
-    {
-        uint32_t done = 99;
-        const auto status = TUSBAUDIO_AudioControlRequestGet (h, entity, request, selector, channel, data.data(),
-                                                              (uint32_t) data.size(), &done, 1000);
-        EXPECT_EQ (status == TSTATUS_SUCCESS ? data.size() : 0u, done);
-        return status;
-    }
-
-    TUsbAudioStatus set (uint8_t entity, uint8_t request, uint8_t selector, uint8_t channel, std::vector<uint8_t> data)
-    {
-        uint32_t done = 0;
-        return TUSBAUDIO_AudioControlRequestSet (h, entity, request, selector, channel, data.data(),
-                                                 (uint32_t) data.size(), &done, 1000);
-    }
-
-    std::vector<KivSimRequest> log() const { return testsupport::SimulatedInterfaces::requests (serial); }
+    void SetUp() override { plug ("kiv8"); }
 };
 
 TEST_F (SimRequests, ValuesReadBackPerChannel)
