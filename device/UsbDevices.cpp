@@ -1,6 +1,7 @@
 #include "device/UsbDevices.h"
 
 #include "device/UsbDevicesImpl.h"
+#include "platform/ExecutableLocation.h"
 
 namespace UacLib
 {
@@ -11,7 +12,7 @@ JUCE_IMPLEMENT_SINGLETON (UsbDevices)
 DriverLibrary::Options UsbDevices::defaultOptions()
 {
     DriverLibrary::Options options;
-    options.searchFolder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    options.searchFolder = juce::File (juce::String (platform::ExecutableLocation::folder()));
    #if UACLIB_LAUNCHER_BUILD
     options.programFilesFallback = false;
    #endif

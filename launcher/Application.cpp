@@ -4,6 +4,7 @@
 #include "device/UsbDevice.h"
 #include "launcher/LauncherConfig.h"
 #include "platform/DebugOutput.h"
+#include "platform/ExecutableLocation.h"
 #include "platform/ProcessStarter.h"
 
 #include <sys/stat.h>
@@ -53,13 +54,7 @@ Application::~Application()
 
 juce::File Application::getLauncherFolder()
 {
-    // The framework takes the executable's path from argv[0], which is a bare name when
-    // the launcher was found through PATH; the kernel's link is always the real file.
-    const juce::File self ("/proc/self/exe");
-    if (self.isSymbolicLink())
-        return self.getLinkedTarget().getParentDirectory();
-
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    return juce::File (juce::String (platform::ExecutableLocation::folder()));
 }
 
 void Application::initialise (const juce::String&)

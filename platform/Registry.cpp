@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/ExecutableLocation.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 
 namespace platform
 {
@@ -140,11 +141,7 @@ std::string Registry::getBackingFile()
     if (const char* env = std::getenv ("KIV_REGISTRY_FILE"); env != nullptr && *env != 0)
         return env;
 
-    char exe[4096] = {};
-    const auto n = ::readlink ("/proc/self/exe", exe, sizeof (exe) - 1);
-    std::string folder = n > 0 ? std::string (exe, (size_t) n) : std::string();
-    folder = folder.substr (0, folder.find_last_of ('/') + 1);
-    return folder + "kiv-registry.reg";
+    return ExecutableLocation::folder() + "kiv-registry.reg";
 }
 
 int Registry::openKey (Key parent, const std::string& subKey, Key& result)
