@@ -108,6 +108,56 @@ TEST (ClockPolling, AnUnpluggedInterfaceChangesNothing)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return kiv.topology == nullptr; }));
 }
 
+TEST (ClockPolling, AnExternalClockAppearingAndVanishingChangesItsValidity)
+{
+    testsupport::DebugCapture log;
+    OpenedInterface kiv ("kiv16");
+    auto* optical = kiv.topology->findClockSource (44);
+    ASSERT_NE (optical, nullptr);
+    ClockEvents events;
+    optical->addListener (&events);
+    runMessageLoopFor (200);
+    EXPECT_TRUE (events.validity.empty()) << "no clock at the optical input yet";
+
+    ASSERT_EQ (kivsim_set_clock (kiv.serial.c_str(), 44, 44100, 1), 0u);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return events.validity.size() == 1; }));
+    EXPECT_EQ (events.validity, std::vector<bool> { true });
+    EXPECT_EQ (events.rates, std::vector<uint32_t> { 44100 });
+    EXPECT_EQ (countLines (log, "44100: EXTERNAL"), 1u);
+
+    ASSERT_EQ (kivsim_set_clock (kiv.serial.c_str(), 44, 44100, 0), 0u);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return events.validity.size() == 2; }));
+    EXPECT_EQ (events.validity, (std::vector<bool> { true, false }));
+    runMessageLoopFor (150);
+    EXPECT_EQ (events.validity.size(), 2u);
+    optical->removeListener (&events);
+}
+
+TEST (ClockPolling, AFailedValidityReadKeepsTheStoredValidity)
+{
+    OpenedInterface kiv ("kiv8");
+    auto* internal = kiv.topology->findClockSource (41);
+    ClockEvents events;
+    internal->addListener (&events);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return events.validity.size() == 1; }));
+
+    // The clock goes invalid while every validity read fails: nothing is seen.
+    ASSERT_EQ (kivsim_fail_requests (kiv.serial.c_str(), KIVSIM_GET, 41, 2, KIVSIM_ANY, KIVSIM_EVERY), 0u);
+    const uint8_t invalid = 0;
+    ASSERT_EQ (kivsim_set_control (kiv.serial.c_str(), 41, 2, 0, &invalid, 1), 0u);
+    runMessageLoopFor (250);
+    EXPECT_EQ (events.validity.size(), 1u);
+    EXPECT_TRUE (internal->getLastValidity());
+
+    // A failing rate read does not stop the validity read.
+    ASSERT_EQ (kivsim_clear_request_faults (kiv.serial.c_str()), 0u);
+    ASSERT_EQ (kivsim_fail_requests (kiv.serial.c_str(), KIVSIM_GET, 41, 1, KIVSIM_ANY, KIVSIM_EVERY), 0u);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return events.validity.size() == 2; }));
+    EXPECT_FALSE (internal->getLastValidity());
+    EXPECT_EQ (events.rates.size(), 1u);
+    internal->removeListener (&events);
+}
+
 TEST (ClockPolling, TheClockTicksOnlyWithListenersOrWhenStarted)
 {
     auto& timer = *PollingTimer::getInstance();
@@ -265,6 +315,66 @@ TEST (DriverSettings, AsioBufferSize)
     log.clear();
     EXPECT_EQ (t.setAsioBufferSize (100), statusFailure);
     EXPECT_TRUE (log.lines().empty()) << "nothing logged for a refused size";
+}
+
+TEST (DriverSettings, AnEmptyBufferSizeListSupportsNoSize)
+{
+    testsupport::DebugCapture log;
+    OpenedInterface kiv ("kiv4");
+    ASSERT_EQ (kivsim_set_buffer_sizes (nullptr, 0), 0u);
+
+    for (int size : { 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192 })
+    {
+        bool supported = true;
+        EXPECT_EQ (kiv.topology->isAsioBufferSizeSupported (size, supported), statusSuccess);
+        EXPECT_FALSE (supported) << size;
+    }
+
+    EXPECT_EQ (kiv.topology->setAsioBufferSize (256), statusFailure);
+    EXPECT_FALSE (log.contains ("Setting ASIO Buffer to 256 samples."));
+}
+
+TEST (DriverSettings, FailingDriverCallsGive2)
+{
+    OpenedInterface kiv ("kiv16");
+    auto& t = *kiv.topology;
+    auto& clocks = ClockManager::getInstance();
+    int size = 0;
+    bool supported = true;
+    uint32_t rate = 0;
+
+    kivsim_fail_driver_call ("GetASIOInstanceInfo", 3);
+    EXPECT_EQ (t.getAsioBufferSize (size), statusFailure);
+    EXPECT_EQ (t.isAsioBufferSizeSupported (256, supported), statusFailure);
+    EXPECT_EQ (t.setAsioBufferSize (512), statusFailure) << "not set without the instance information";
+    EXPECT_EQ (t.getAsioBufferSize (size), statusSuccess);
+    EXPECT_NE (size, 512);
+
+    kivsim_fail_driver_call ("SetASIOBufferPreferredSize", 1);
+    EXPECT_EQ (t.setAsioBufferSize (512), statusFailure);
+
+    kivsim_fail_driver_call ("GetASIOInstanceInfo", 1);
+    EXPECT_EQ (clocks.setSampleRate (t, 88200), statusSuccess) << "the rate call's status, not the instance query's";
+    EXPECT_EQ (clocks.getCurrentSampleRate (t, rate), statusSuccess);
+    EXPECT_EQ (rate, 88200u);
+
+    kivsim_fail_driver_call ("SetSampleRate", 1);
+    EXPECT_EQ (clocks.setSampleRate (t, 96000), statusFailure);
+    kivsim_fail_driver_call ("GetCurrentSampleRate", 1);
+    EXPECT_EQ (clocks.getCurrentSampleRate (t, rate), statusFailure);
+    EXPECT_EQ (rate, 88200u);
+
+    kivsim_fail_driver_call ("GetSupportedClockSources", 1);
+    EXPECT_EQ (t.getClockSelector (0)->selectClockSource (44), statusFailure);
+    kivsim_fail_driver_call ("SetCurrentClockSource", 1);
+    EXPECT_EQ (t.getClockSelector (0)->selectClockSource (44), statusFailure);
+    UacClockSource* selected = nullptr;
+    ASSERT_EQ (t.getClockSelector (0)->getSelectedClockSource (selected), statusSuccess);
+    EXPECT_EQ (selected, t.findClockSource (41));
+
+    kivsim_fail_driver_call ("SetDeviceStreamingMode", 1);
+    EXPECT_EQ (t.setStreamingMode (2), statusFailure);
+    EXPECT_EQ (t.setStreamingMode (2), statusSuccess);
 }
 
 TEST (DriverSettings, StreamingMode)

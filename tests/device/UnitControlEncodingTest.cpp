@@ -114,7 +114,8 @@ struct EncodingRow
 {
     const char* name;
     const char* model;
-    std::vector<Wire> preset;                              // values the interface holds first
+    std::vector<Wire> preset;                              // values the interface holds first; a
+                                                           // preset without bytes makes that request fail
     std::function<int (const Units&, Read&)> operation;
     int status;
     std::vector<Wire> wire;                                // every request the operation sends
@@ -162,8 +163,10 @@ const EncodingRow rows[] = {
       [] (const Units& u, Read&) { return u.mixerFeature->setVolume (0, -200.0); }, statusSuccess,
       { { true, mixerFeatureRole, cur, 2, 1, { 0x00, 0x80 } } }, none },
     { "VolumeNotANumberIsRefused", "kiv8", {},
-      [] (const Units& u, Read&) { return u.mixerFeature->setVolume (0, std::numeric_limits<double>::quiet_NaN()); },
-      statusFailure, {}, none },
+      [] (const Units& u, Read& r) { testsupport::DebugCapture log;
+                                     const auto status = u.mixerFeature->setVolume (0, std::numeric_limits<double>::quiet_NaN());
+                                     r.value = (int) log.lines().size(); return status; },
+      statusFailure, {}, [] (const Read& r) { EXPECT_EQ (r.value, 1) << "one diagnostic line"; } },
     { "MuteRoundTrips", "kiv16", {},
       [] (const Units& u, Read& r) { u.mixerFeature->setMute (1, true); return u.mixerFeature->getMute (1, r.flag); }, statusSuccess,
       { { true, mixerFeatureRole, cur, 1, 2, { 1 } }, { false, mixerFeatureRole, cur, 1, 2, { 1 } } },
@@ -180,10 +183,18 @@ const EncodingRow rows[] = {
       [] (const Units& u, Read&) { return u.wideMixer->setMixerGain (3, 5, -6.0); }, statusSuccess,
       { { true, mixerRole, cur, 1, 41, { 0x00, 0xFA } } }, none },
     { "CrosspointBeyondChannel255IsRefused", "kiv16", {},
-      [] (const Units& u, Read&) { return u.wideMixer->setMixerGain (21, 4, 0.0); }, statusFailure, {}, none },
-    { "OutputClipsAreMemoryBlock3", "kiv8", {},
-      [] (const Units& u, Read&) { uint8_t clips[4]; return u.mixer->getMemory (UacMixerUnit::outputClips, clips, 4); },
-      statusSuccess, { { false, mixerRole, mem, 0, 3, {} } }, none },
+      [] (const Units& u, Read& r) { testsupport::DebugCapture log;
+                                     const auto status = u.wideMixer->setMixerGain (21, 4, 0.0);   // 21 x 12 + 4 = 256
+                                     r.value = (int) log.lines().size(); return status; },
+      statusFailure, {}, [] (const Read& r) { EXPECT_EQ (r.value, 1) << "one diagnostic line"; } },
+    { "OutputClipsAreMemoryBlock3", "kiv8", { { false, mixerRole, mem, 0, 3, { 0, 1, 0, 1 } } },
+      [] (const Units& u, Read& r) { uint8_t clips[4]; const auto status = u.mixer->getMemory (UacMixerUnit::outputClips, clips, 4);
+                                     r.value = clips[0] | clips[1] << 8 | clips[2] << 16 | clips[3] << 24; return status; },
+      statusSuccess, { { false, mixerRole, mem, 0, 3, { 0, 1, 0, 1 } } },
+      [] (const Read& r) { EXPECT_EQ (r.value, 0x01000100); } },
+    { "InputLevelsAreMemoryBlock0", "kiv4", { { false, mixerRole, mem, 0, 0, { 0xFF, 0xFF, 0x00, 0x80, 0, 0, 0, 0, 0, 0, 1, 0 } } },
+      [] (const Units& u, Read&) { uint8_t levels[12]; return u.mixer->getMemory (UacMixerUnit::inputLevels, levels, 12); },
+      statusSuccess, { { false, mixerRole, mem, 0, 0, { 0xFF, 0xFF, 0x00, 0x80, 0, 0, 0, 0, 0, 0, 1, 0 } } }, none },
 
     // Clocks.
     { "SampleRateIsUnsigned32Bits", "kiv8", {},
@@ -201,6 +212,17 @@ const EncodingRow rows[] = {
       [] (const Units& u, Read& r) { return u.pinSelector->getSelectedClockSource (r.source); }, statusSuccess,
       { { false, selectorRole, cur, 1, 0, { 3 } } },
       [] (const Read& r) { EXPECT_EQ (r.source, nullptr); } },
+    { "SelectorPin0GivesNone", "kiv16", { { true, selectorRole, cur, 1, 0, { 0 } } },
+      [] (const Units& u, Read& r) { return u.pinSelector->getSelectedClockSource (r.source); }, statusSuccess,
+      { { false, selectorRole, cur, 1, 0, { 0 } } },
+      [] (const Read& r) { EXPECT_EQ (r.source, nullptr); } },
+    { "AFailedSelectorReadLeavesTheSource", "kiv16", { { false, selectorRole, cur, 1, 0, {} } },
+      [] (const Units& u, Read& r) { return u.pinSelector->getSelectedClockSource (r.source); }, statusFailure,
+      { { false, selectorRole, cur, 1, 0, {} } },
+      [] (const Read& r) { EXPECT_EQ (r.source, reinterpret_cast<UacClockSource*> (1)); } },
+    { "ExternalClockValidity", "kiv16", { { true, 44, cur, 2, 0, { 1 } } },
+      [] (const Units& u, Read& r) { return u.topology.findClockSource (44)->isClockValid (r.flag); }, statusSuccess,
+      { { false, 44, cur, 2, 0, { 1 } } }, [] (const Read& r) { EXPECT_TRUE (r.flag); } },
 
     // Terminals: optical port formats as ints.
     { "OpticalInputFormat", "kiv16", {},
@@ -250,9 +272,9 @@ const EncodingRow rows[] = {
     { "FunctionKeyIsA16BitWordOnTheKeysChannel", "kiv16", {},
       [] (const Units& u, Read&) { return monitor.setFunctionKey (u.xu (54), 0, 0x0102); }, statusSuccess,
       { { true, 54, cur, 16, 0, { 0x02, 0x01 } } }, none },
-    { "LevelReadsDecibels", "kiv8", {},
+    { "LevelReadsDecibels", "kiv8", { { true, 54, cur, 18, 0, { 0x00, 0xEC } } },
       [] (const Units& u, Read& r) { return monitor.getLevel (u.xu (54), r.dB); }, statusSuccess,
-      { { false, 54, cur, 18, 0, {} } }, [] (const Read& r) { EXPECT_LE (r.dB, 0.0); } },
+      { { false, 54, cur, 18, 0, { 0x00, 0xEC } } }, [] (const Read& r) { EXPECT_EQ (r.dB, -20.0); } },
     { "Source", "kiv16", {},
       [] (const Units& u, Read&) { return monitor.setSource (u.xu (54), 1); }, statusSuccess,
       { { true, 54, cur, 21, 0, { 1 } } }, none },
@@ -265,6 +287,12 @@ const EncodingRow rows[] = {
     { "SoftwareMixerModeRoundTrips", "kiv8", {},
       [] (const Units& u, Read& r) { monitor.setSoftwareMixerMode (u.xu (54), true); return monitor.getSoftwareMixerMode (u.xu (54), r.flag); },
       statusSuccess, { { true, 54, cur, 25, 0, { 1 } }, { false, 54, cur, 25, 0, { 1 } } }, [] (const Read& r) { EXPECT_TRUE (r.flag); } },
+    { "AFailedFlagReadIsFalseAnd2", "kiv8", { { true, 54, cur, 5, 0, { 1 } }, { false, 54, cur, 5, 0, {} } },
+      [] (const Units& u, Read& r) { return monitor.getDim (u.xu (54), r.flag); }, statusFailure,
+      { { false, 54, cur, 5, 0, {} } }, [] (const Read& r) { EXPECT_FALSE (r.flag); } },
+    { "AFailedDecibelReadLeavesTheValue", "kiv8", { { false, 54, cur, 18, 0, {} } },
+      [] (const Units& u, Read& r) { return monitor.getLevel (u.xu (54), r.dB); }, statusFailure,
+      { { false, 54, cur, 18, 0, {} } }, [] (const Read& r) { EXPECT_EQ (r.dB, 99.0); } },
     { "AFlagReadFromAMissingUnitIsFalseAnd2", "kiv4", {},
       [] (const Units& u, Read& r) { return monitor.getDim (u.xu (54), r.flag); }, statusFailure, {},
       [] (const Read& r) { EXPECT_FALSE (r.flag); } },
@@ -278,10 +306,12 @@ const EncodingRow rows[] = {
       [] (const Units& u, Read& r) { blend.setMonitorPan (u.xu (56), 64); return blend.getMonitorPan (u.xu (56), r.value); }, statusSuccess,
       { { true, 56, cur, 1, 0, { 64, 0, 0, 0 } }, { false, 56, cur, 1, 0, { 64, 0, 0, 0 } } },
       [] (const Read& r) { EXPECT_EQ (r.value, 64); } },
-    { "BlendLevelsAreMemoryBlock0", "kiv4", {},
-      [] (const Units& u, Read&) { uint16_t levels[256];
-                                   return blend.getLevels (u.xu (56), levels, u.xu (56)->getTotalInputChannels()); },
-      statusSuccess, { { false, 56, mem, 0, 0, {} } }, none },
+    { "BlendLevelsAreMemoryBlock0", "kiv4", { { false, 56, mem, 0, 0, { 0x34, 0x12, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0 } } },
+      [] (const Units& u, Read& r) { uint16_t levels[6] = {};
+                                     const auto status = blend.getLevels (u.xu (56), levels, u.xu (56)->getTotalInputChannels());
+                                     r.value = levels[0]; r.rate = levels[1]; return status; },
+      statusSuccess, { { false, 56, mem, 0, 0, { 0x34, 0x12, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0 } } },
+      [] (const Read& r) { EXPECT_EQ (r.value, 0x1234); EXPECT_EQ (r.rate, 0xFFFFu); } },
     { "InputGainIsDecibelsTimes256AsInt", "kiv8", {},
       [] (const Units& u, Read& r) { inputControl.setControlValue (u.xu (58), UacXUTessmarInputControl::gainControl, 3, 40 * 256);
                                      return inputControl.getControlValue (u.xu (58), UacXUTessmarInputControl::gainControl, 3, r.value); },
@@ -316,12 +346,15 @@ TEST_P (UnitControlEncodings, OnTheWire)
 
     for (auto& p : row.preset)
     {
-        auto* entity = kiv.topology->findEntity (roleId (units, p.entity));
-        const UacDescriptor* target = entity;
-        if (target == nullptr && units.selector != nullptr && units.selector->getId() == roleId (units, p.entity))
-            target = units.selector;
-        ASSERT_NE (target, nullptr);
-        ASSERT_EQ (target->setControl (p.request, p.selector, p.channel, p.bytes.data(), p.bytes.size()), statusSuccess);
+        const auto entity = (uint8_t) roleId (units, p.entity);
+        uint32_t status;
+        if (p.bytes.empty())
+            status = kivsim_fail_requests (kiv.serial.c_str(), p.isSet ? KIVSIM_SET : KIVSIM_GET, entity, p.selector, p.channel, 1);
+        else if (p.request == mem)
+            status = kivsim_set_memory (kiv.serial.c_str(), entity, (uint8_t) p.channel, p.bytes.data(), (uint32_t) p.bytes.size());
+        else
+            status = kivsim_set_control (kiv.serial.c_str(), entity, (uint8_t) p.selector, (uint8_t) p.channel, p.bytes.data(), (uint32_t) p.bytes.size());
+        ASSERT_EQ (status, 0u) << "preset of entity " << (int) entity;
     }
     kiv.clearLog();
 
@@ -344,7 +377,7 @@ TEST_P (UnitControlEncodings, OnTheWire)
             EXPECT_EQ (log[i].length, expected.bytes.size());
             EXPECT_EQ (Bytes (log[i].data, log[i].data + std::min<size_t> (log[i].length, sizeof (log[i].data))), expected.bytes);
         }
-        EXPECT_EQ (log[i].status, 0u) << "the interface accepted it";
+        EXPECT_EQ (log[i].status == 0, row.status == statusSuccess) << "the interface accepted it, or failed the row's read";
     }
 
     row.expect (read);
