@@ -36,6 +36,11 @@ struct Shape
     std::vector<bool> gainBoost, polarity; // per input, from input 0
 };
 
+void PrintTo (const Shape& s, std::ostream* os)
+{
+    *os << s.model;
+}
+
 class MixerShape : public ::testing::TestWithParam<Shape>
 {
 };
