@@ -155,6 +155,25 @@ TEST (MixerModel, GainBoostAndPolarityWriteTheInputFeatureUnit)
     EXPECT_EQ (events.valuesOf (InputChannelModel::polarityParameter), std::vector<juce::var> { true });
 }
 
+TEST (MixerModel, AFailedBoostOrPolarityWriteChangesNothing)
+{
+    MixerFixture f ("kiv8");
+    InputEvents events;
+    f.input (1).addListener (&events);
+    events.events.clear();
+    ASSERT_EQ (kivsim_fail_requests (f.kiv.serial.c_str(), KIVSIM_SET, 10, KIVSIM_ANY, KIVSIM_ANY, 2), 0u);
+
+    f.input (1).setGainBoost (true);
+    f.input (1).setPolarity (true);
+    EXPECT_FALSE (f.input (1).isGainBoosted());
+    EXPECT_FALSE (f.input (1).isPolarityInverted());
+    EXPECT_TRUE (events.events.empty());
+    EXPECT_EQ (f.sets (10, UacLib::UacFeatureUnit::inputGainControl).size(), 1u);
+
+    f.input (1).setGainBoost (true);
+    EXPECT_TRUE (f.input (1).isGainBoosted()) << "the next write goes through";
+}
+
 TEST (MixerModel, WithoutAnInputFeatureUnitTheMixerSaysSoAndOffersNoBoost)
 {
     DebugCapture log;
