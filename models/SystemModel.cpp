@@ -138,11 +138,10 @@ void SystemModel::timerCallback()
     notify (sampleRate);
 }
 
-bool SystemModel::isAtCurrentRate (const UacLib::UacClockSource& source) const
+bool SystemModel::isAtCurrentRate (uint32_t rate) const noexcept
 {
-    // One rule for a port's lock state and for choosing the clock: the rate to 100 Hz.
-    uint32_t rate = 0;
-    return source.getSampleRate (rate) == UacLib::statusSuccess && roundSampleRate (rate) == currentSampleRate;
+    // One rule for a port's lock state and for choosing its clock: the rate to 100 Hz.
+    return roundSampleRate (rate) == currentSampleRate;
 }
 
 bool SystemModel::isInputPort0Spdif() const
@@ -167,7 +166,7 @@ void SystemModel::updateClockStates()
             if (source.getSampleRate (rate) != UacLib::statusSuccess)
                 continue;
 
-            state = roundSampleRate (rate) == currentSampleRate ? locked : otherRate;
+            state = isAtCurrentRate (rate) ? locked : otherRate;
         }
 
         int port = -1;
@@ -194,25 +193,34 @@ void SystemModel::applyClockSource()
     if (target == opticalClock1 && hasAdatClock)
         target = isInputPort0Spdif() ? opticalSpdifClock : opticalAdatClock;
 
+    auto* source = topology.findClockSource (target);
+    uint32_t rate = 0;
+
     if (target == currentClockSource)
     {
         if (target == internalClock)
             return;
 
-        if (auto* current = topology.findClockSource (target); current != nullptr && isAtCurrentRate (*current))
+        if (source != nullptr && source->getSampleRate (rate) == UacLib::statusSuccess && isAtCurrentRate (rate))
             return;
     }
 
-    auto* source = topology.findClockSource (target);
-    if (source == nullptr)
+    if (source == nullptr || clockSelector == nullptr)
         return;
 
+    // A read that fails decides nothing: the clock in use stays.
     bool valid = false;
-    source->isClockValid (valid);
-    const bool usable = valid && (target == internalClock || isAtCurrentRate (*source));
-
-    if (clockSelector == nullptr)
+    if (source->isClockValid (valid) != UacLib::statusSuccess)
         return;
+
+    bool usable = valid;
+    if (usable && target != internalClock)
+    {
+        if (source->getSampleRate (rate) != UacLib::statusSuccess)
+            return;
+
+        usable = isAtCurrentRate (rate);
+    }
 
     if (usable)
         clockSelector->selectClockSource (target);

@@ -119,7 +119,7 @@ private:
     void readCurrentClock();
     void updateClockStates();
     void applyClockSource();
-    bool isAtCurrentRate (const UacLib::UacClockSource& source) const;
+    bool isAtCurrentRate (uint32_t rate) const noexcept;
     bool isInputPort0Spdif() const;
     void setOpticalMode (std::vector<int>& formats, UacLib::UacDescriptor* terminal, int selector, int kind, int port, int format);
 

@@ -31,9 +31,20 @@ struct Recorder : BlendMixerModel::Listener
 struct BlendMixer
 {
     BlendMixer() : model (*device.topology, *device.definition) { device.clearLog(); }
+    ~BlendMixer() { model.removeListener (&recorder); }
+
+    /** Listens from now on, without the replay. */
+    Recorder& listen()
+    {
+        model.addListener (&recorder);
+        recorder.changes.clear();
+        return recorder;
+    }
 
     ModelInterface device { "kiv4" };
+    FrontPanel panel { device };
     BlendMixerModel model;
+    Recorder recorder;
 };
 
 int memoryReads (const testsupport::OpenedInterface& device)
@@ -133,4 +144,75 @@ TEST (BlendMixerModel, AnInterfaceWithoutTheUnitGivesAModelThatSendsNothing)
     EXPECT_TRUE (device.log().empty());
     EXPECT_TRUE (r.levels.empty());
     model.removeListener (&r);
+}
+
+TEST (BlendMixerModel, AFailedReadEndsTheTick)
+{
+    const struct { const char* what; int selector; int readsAfter; int memoryReads; } cases[] = {
+        { "blend", 0, 1, 0 },       // neither the pan nor the levels are read
+        { "monitor pan", 1, 2, 0 }, // the levels are not read
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BlendMixer b;
+        auto& r = b.listen();
+
+        b.panel.setInt (unit, 0, 0, 11);
+        b.panel.setInt (unit, 1, 0, 22);
+        b.panel.failReads (unit, c.selector, 0);
+        b.model.timerCallback();
+
+        EXPECT_EQ ((int) reads (b.device).size(), c.readsAfter);
+        EXPECT_EQ (memoryReads (b.device), c.memoryReads);
+        EXPECT_TRUE (r.levels.empty());
+        EXPECT_EQ (r.changes, (c.selector == 0 ? HeardList {} : HeardList { { 0, 0, 11 } }));
+
+        b.model.timerCallback();
+        EXPECT_EQ (b.model.getBlend(), 11);
+        EXPECT_EQ (b.model.getMonitorPan(), 22);
+        EXPECT_EQ (r.levels.size(), 6u);
+    }
+}
+
+TEST (BlendMixerModel, LevelWordsBecomeDecibelsFromSilenceToFullScale)
+{
+    BlendMixer b;
+    auto& r = b.listen();
+
+    b.panel.setLevels (unit, 0, { 0, 65535, 32768, 6554, 1, 65534 });
+    b.model.timerCallback();
+
+    const double expected[] = { -128.0, 0.0, 20.0 * std::log10 (32768.0 / 65535.0), 20.0 * std::log10 (6554.0 / 65535.0),
+                                20.0 * std::log10 (1.0 / 65535.0), 20.0 * std::log10 (65534.0 / 65535.0) };
+    ASSERT_EQ (r.levels.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ (r.levels[(size_t) i].channel, i);
+        EXPECT_NEAR ((double) r.levels[(size_t) i].value, expected[i], 1e-9) << i;
+        EXPECT_NEAR (b.model.getLevel (i), expected[i], 1e-9);
+    }
+
+    b.model.timerCallback();
+    EXPECT_EQ (r.levels.size(), 12u) << "unchanged levels are told at every poll";
+}
+
+TEST (BlendMixerModel, BlendAndPanTurnedOnTheInterfaceAreToldOnce)
+{
+    BlendMixer b;
+    auto& r = b.listen();
+
+    b.panel.setInt (unit, 0, 0, 100);
+    b.model.timerCallback();
+    b.panel.setInt (unit, 1, 0, -100);
+    b.model.timerCallback();
+    b.model.timerCallback();
+
+    EXPECT_EQ (r.changes, (HeardList { { 0, 0, 100 }, { 1, 0, -100 } }));
+
+    b.device.clearLog();
+    b.model.setBlend (100);
+    b.model.setMonitorPan (-100);
+    EXPECT_TRUE (writes (b.device).empty()) << "the interface holds these already";
 }

@@ -340,3 +340,96 @@ TEST (InputControlModel, WithoutItsExtensionUnitTheModelHasNoInputsAndSendsNothi
     EXPECT_TRUE (device.log().empty());
     model.removeListener (&recorder);
 }
+
+TEST (InputControlModel, PhantomPowerIsToldWhenItGoesOnOrOffWithTheRawValue)
+{
+    InputControl ic ("kiv8");
+    FrontPanel panel (ic.device);
+    ic.model.addListener (&ic.recorder);
+    ic.recorder.heard.clear();
+
+    // Any value but 0 means on; only a change between on and off is told.
+    const struct { int32_t raw; HeardList told; } steps[] = {
+        { 1, { { 0, 1, 1 } } },
+        { 5, {} },
+        { 0, { { 0, 1, 0 } } },
+        { 5, { { 0, 1, 5 } } },
+        { 1, {} },
+        { 5, {} },
+    };
+
+    for (auto& s : steps)
+    {
+        SCOPED_TRACE (s.raw);
+        panel.setInt (unit, InputControlModel::phantomPower, 1, s.raw);
+        ic.model.poll();
+        EXPECT_EQ (ic.recorder.heard, s.told);
+        ic.recorder.heard.clear();
+    }
+
+    EXPECT_EQ (ic.model.getParameter (InputControlModel::phantomPower, 1), 1);
+
+    Recorder late;
+    late.model = &ic.model;
+    ic.model.addListener (&late);
+    EXPECT_EQ (late.heard[5], (Heard { 0, 1, true })) << "the replay gives phantom power as a bool";
+    ic.model.removeListener (&late);
+}
+
+TEST (InputControlModel, AFailedReadChangesNothingAndTheNextPollCatchesUp)
+{
+    InputControl ic ("kiv4");
+    FrontPanel panel (ic.device);
+    ic.model.addListener (&ic.recorder);
+    ic.recorder.heard.clear();
+
+    panel.setInt (unit, InputControlModel::automaticGain, 0, 2);
+    panel.setInt (unit, InputControlModel::preampGain, 0, 30 * 256);
+    panel.setInt (unit, InputControlModel::mute, 0, 1);
+    panel.failReads (unit, InputControlModel::automaticGain, 0);
+    panel.failReads (unit, InputControlModel::preampGain, 0);
+
+    ic.model.poll();
+    EXPECT_EQ (ic.recorder.heard, (HeardList { { 2, 0, 1 } })) << "only the read that went through is told";
+    EXPECT_EQ (ic.model.getParameter (InputControlModel::preampGain, 0), 0);
+
+    ic.model.poll();
+    EXPECT_EQ (ic.recorder.heard, (HeardList { { 2, 0, 1 }, { 1, 0, 30 * 256 }, { 5, 0, 2 } }));
+}
+
+TEST (InputControlModel, EveryControlOfEveryModelCanBeSetAndChangedOnTheInterface)
+{
+    for (auto* name : { "kiv4", "kiv8", "kiv16" })
+    {
+        SCOPED_TRACE (name);
+        InputControl ic (name);
+        FrontPanel panel (ic.device);
+        ic.model.addListener (&ic.recorder);
+
+        for (int channel = 0; channel < ic.model.getNumInputs(); ++channel)
+        {
+            for (int parameter = 0; parameter <= InputControlModel::automaticGain; ++parameter)
+            {
+                if (parameter == InputControlModel::automaticGain && channel > 0)
+                    continue;
+
+                SCOPED_TRACE (testing::Message() << "parameter " << parameter << ", channel " << channel);
+                const int fromModel = parameter == InputControlModel::preampGain ? 12 * 256 : 1;
+                const int fromPanel = parameter == InputControlModel::preampGain ? 40 * 256
+                                    : parameter == InputControlModel::instrumentFlags ? 3
+                                    : parameter == InputControlModel::automaticGain ? 2 : 0;
+
+                ic.recorder.heard.clear();
+                ASSERT_EQ (ic.model.setParameter (parameter, channel, fromModel), UacLib::statusSuccess);
+                ic.model.poll();
+                ic.model.poll();
+                panel.setInt (unit, parameter, channel, fromPanel);
+                ic.model.poll();
+                ic.model.poll();
+
+                EXPECT_EQ (ic.recorder.heard, (HeardList { { parameter, channel, fromModel }, { parameter, channel, fromPanel } }));
+            }
+        }
+        ic.model.removeListener (&ic.recorder);
+    }
+}

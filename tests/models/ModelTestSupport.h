@@ -114,4 +114,40 @@ inline std::ostream& operator<< (std::ostream& os, const Heard& h)
 }
 
 using HeardList = std::vector<Heard>;
+
+/** The simulated interface's own side: its knobs and buttons, clocks, levels and faults. */
+struct FrontPanel
+{
+    explicit FrontPanel (const testsupport::OpenedInterface& i) : serial (i.serial) {}
+
+    /** A four-byte control turned on the interface itself, whatever the value. */
+    void setInt (int entity, int selector, int channel, int32_t value) const
+    {
+        const uint8_t bytes[] = { (uint8_t) value, (uint8_t) (value >> 8), (uint8_t) (value >> 16), (uint8_t) (value >> 24) };
+        EXPECT_EQ (kivsim_set_control (serial.c_str(), (uint8_t) entity, (uint8_t) selector, (uint8_t) channel, bytes, 4), 0u);
+    }
+
+    /** An external clock running at rate, or gone invalid. */
+    void setClock (int clockId, uint32_t rate, bool valid) const
+    {
+        EXPECT_EQ (kivsim_set_clock (serial.c_str(), (uint8_t) clockId, rate, valid ? 1 : 0), 0u);
+    }
+
+    /** The level words of a memory block, from then on holding still. */
+    void setLevels (int entity, int offset, std::vector<uint16_t> words) const
+    {
+        std::vector<uint8_t> bytes;
+        for (auto w : words)
+            bytes.insert (bytes.end(), { (uint8_t) w, (uint8_t) (w >> 8) });
+        EXPECT_EQ (kivsim_set_memory (serial.c_str(), (uint8_t) entity, (uint8_t) offset, bytes.data(), (uint32_t) bytes.size()), 0u);
+    }
+
+    /** The next count reads of the control fail. */
+    void failReads (int entity, int selector, int channel, int32_t count = 1) const
+    {
+        EXPECT_EQ (kivsim_fail_requests (serial.c_str(), KIVSIM_GET, entity, selector, channel, count), 0u);
+    }
+
+    std::string serial;
+};
 } // namespace modeltests

@@ -118,3 +118,41 @@ TEST (OutputControlModel, AnInterfaceWithoutTheUnitGivesAModelWithoutOutputs)
     EXPECT_TRUE (device.log().empty());
     model.removeListener (&r);
 }
+
+TEST (OutputControlModel, EveryOutputCanBeSetAndChangedOnTheInterface)
+{
+    ModelInterface device ("kiv4");
+    FrontPanel panel (device);
+    OutputControlModel model (*device.topology);
+    Recorder r;
+    model.addListener (&r);
+
+    for (int channel = 0; channel < model.getNumOutputs(); ++channel)
+    {
+        for (int parameter : { OutputControlModel::volume, OutputControlModel::on })
+        {
+            SCOPED_TRACE (testing::Message() << "parameter " << parameter << ", channel " << channel);
+            const int fromModel = parameter == OutputControlModel::volume ? -10 * 256 : 0;
+            const int fromPanel = parameter == OutputControlModel::volume ? -35 * 256 : 1;
+
+            r.heard.clear();
+            model.setParameter (parameter, channel, fromModel);
+            model.timerCallback();
+            model.timerCallback();
+            panel.setInt (unit, parameter, channel, fromPanel);
+            model.timerCallback();
+            model.timerCallback();
+
+            EXPECT_EQ (r.heard, (HeardList { { parameter, channel, fromModel }, { parameter, channel, fromPanel } }));
+        }
+    }
+
+    // A failed read keeps the cached value.
+    panel.setInt (unit, OutputControlModel::volume, 1, -1 * 256);
+    panel.failReads (unit, OutputControlModel::volume, 1);
+    r.heard.clear();
+    model.timerCallback();
+    EXPECT_TRUE (r.heard.empty());
+    EXPECT_EQ (model.getParameter (OutputControlModel::volume, 1), -35 * 256);
+    model.removeListener (&r);
+}

@@ -182,3 +182,200 @@ TEST (SystemModel, TheOpticalInputsCarryChannelsByFormatAndRate)
     EXPECT_FALSE (s.model.isDigitalChannelAvailable (1, 12));
     EXPECT_TRUE (s.model.isDigitalChannelAvailable (1, 7));
 }
+
+namespace
+{
+constexpr int clockSelector = 40;
+
+/** Polls the clock entities as the polling clock does. */
+void pollClocks (UacLib::UacTopology& topology)
+{
+    for (int i = 0; i < topology.getNumClockSources(); ++i)
+        topology.getClockSource (i)->poll();
+    for (int i = 0; i < topology.getNumClockSelectors(); ++i)
+        topology.getClockSelector (i)->poll();
+}
+
+/** The clock the interface runs on, from its selector's pin. */
+int selectedClock (const testsupport::OpenedInterface& device)
+{
+    uint8_t pin = 0;
+    kivsim_get_control (device.serial.c_str(), clockSelector, 1, 0, &pin, 1);
+    return clockSelector + pin; // the selector's pins carry clocks 41 to 45
+}
+
+/** A signal on optical input 1: clock 44 and the clock of the format it is read as. */
+void opticalInput1 (const FrontPanel& panel, uint32_t rate, bool valid, int format)
+{
+    panel.setClock (SystemModel::opticalClock1, rate, valid);
+    panel.setClock (SystemModel::opticalSpdifClock, rate, valid && format == SystemModel::spdif);
+    panel.setClock (SystemModel::opticalAdatClock, rate, valid && format == SystemModel::adat);
+}
+} // namespace
+
+TEST (SystemModel, TheDriversRateIsStoredRoundedAndToldOnce)
+{
+    System s ("kiv16");
+    FrontPanel panel (s.device);
+    Recorder r;
+    s.model.addListener (&r);
+    r.heard.clear();
+
+    const struct { int32_t driver; int stored; } cases[] = { { 47950, 48000 }, { 44098, 44100 }, { 88149, 88100 }, { 88120, 88100 } };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.driver);
+        panel.setInt (SystemModel::internalClock, 1, 0, c.driver);
+        s.model.timerCallback();
+        EXPECT_EQ (s.model.getSampleRate(), c.stored);
+    }
+
+    int told = 0;
+    for (auto& h : r.heard)
+        told += h == plain (SystemModel::sampleRate) ? 1 : 0;
+    EXPECT_EQ (told, 3) << "88120 rounds to the rate already stored";
+
+    // A failing driver call changes nothing.
+    kivsim_fail_driver_call ("GetCurrentSampleRate", 1);
+    panel.setInt (SystemModel::internalClock, 1, 0, 48000);
+    s.model.timerCallback();
+    EXPECT_EQ (s.model.getSampleRate(), 88100);
+    s.model.removeListener (&r);
+}
+
+TEST (SystemModel, PreferringOptical1ChoosesItsClockByTheFormatOfPort0)
+{
+    System s ("kiv16");
+    FrontPanel panel (s.device);
+    s.model.timerCallback(); // 48 kHz
+    pollClocks (*s.device.topology);
+
+    s.model.setOpticalInputMode (0, SystemModel::adat);
+    opticalInput1 (panel, 48000, true, SystemModel::adat);
+    pollClocks (*s.device.topology);
+    EXPECT_EQ (selectedClock (s.device), SystemModel::internalClock) << "the internal clock is preferred still";
+
+    s.model.setClockSource (SystemModel::opticalClock1);
+    EXPECT_EQ (selectedClock (s.device), SystemModel::opticalAdatClock);
+    pollClocks (*s.device.topology);
+    EXPECT_EQ (s.model.getCurrentClockSource(), SystemModel::opticalAdatClock);
+
+    // The port is switched to S/PDIF: the interface now reads optical input 1 as S/PDIF.
+    s.model.setOpticalInputMode (0, SystemModel::spdif);
+    opticalInput1 (panel, 48000, true, SystemModel::spdif);
+    pollClocks (*s.device.topology);
+    EXPECT_EQ (selectedClock (s.device), SystemModel::opticalSpdifClock);
+    pollClocks (*s.device.topology);
+    EXPECT_EQ (s.model.getCurrentClockSource(), SystemModel::opticalSpdifClock);
+    EXPECT_EQ (s.model.getClockSourceState (1, 0), SystemModel::locked);
+}
+
+TEST (SystemModel, AnExternalClockThatGoesInvalidFallsBackToInternalAndIsChosenAgainWhenItReturns)
+{
+    System s ("kiv16");
+    FrontPanel panel (s.device);
+    Recorder r;
+    s.model.timerCallback();
+    panel.setClock (SystemModel::opticalClock2, 48000, true);
+    pollClocks (*s.device.topology);
+    s.model.addListener (&r);
+    r.heard.clear();
+
+    s.model.setClockSource (SystemModel::opticalClock2);
+    s.model.setClockSource (SystemModel::opticalClock2);
+    EXPECT_EQ (r.heard, (HeardList { plain (SystemModel::preferredClock) }));
+    EXPECT_EQ (s.model.getPreferredClockSource(), SystemModel::opticalClock2);
+
+    const struct { const char* what; uint32_t rate; bool valid; int selected, port1; } steps[] = {
+        { "valid at the rate", 48000, true, SystemModel::opticalClock2, SystemModel::locked },
+        { "gone", 0, false, SystemModel::internalClock, SystemModel::noClock },
+        { "back at another rate", 96000, true, SystemModel::internalClock, SystemModel::otherRate },
+        { "back at the rate", 48000, true, SystemModel::opticalClock2, SystemModel::locked },
+        { "measured a little off", 47998, true, SystemModel::opticalClock2, SystemModel::locked },
+        { "gone again", 0, false, SystemModel::internalClock, SystemModel::noClock },
+        { "back a little off", 48021, true, SystemModel::opticalClock2, SystemModel::locked },
+    };
+
+    for (auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        panel.setClock (SystemModel::opticalClock2, step.rate, step.valid);
+        pollClocks (*s.device.topology);
+        pollClocks (*s.device.topology);
+        s.model.timerCallback();
+        EXPECT_EQ (selectedClock (s.device), step.selected);
+        EXPECT_EQ (s.model.getCurrentClockSource(), step.selected);
+        EXPECT_EQ (s.model.getClockSourceState (1, 1), step.port1);
+        EXPECT_EQ (s.model.getSampleRate(), 48000);
+    }
+
+    int port1Changes = 0;
+    for (auto& h : r.heard)
+        port1Changes += h == plain (SystemModel::clockStatePort1) ? 1 : 0;
+    EXPECT_EQ (port1Changes, 5) << "each change of port 1's state is told once";
+    s.model.removeListener (&r);
+}
+
+TEST (SystemModel, PortClockStatesFollowTheirClocks)
+{
+    System s ("kiv16");
+    FrontPanel panel (s.device);
+    Recorder r;
+    s.model.timerCallback(); // 48 kHz
+    pollClocks (*s.device.topology);
+    s.model.addListener (&r);
+    r.heard.clear();
+
+    EXPECT_EQ (s.model.getClockSourceState (1, 0), SystemModel::noClock);
+    EXPECT_EQ (s.model.getClockSourceState (1, 1), SystemModel::noClock);
+
+    const struct { const char* what; int port; uint32_t rate; bool valid; int state; } steps[] = {
+        { "S/PDIF on optical 1 at the rate", 0, 48000, true, SystemModel::locked },
+        { "at another rate", 0, 44100, true, SystemModel::otherRate },
+        { "gone", 0, 0, false, SystemModel::noClock },
+        { "optical 2 at the rate", 1, 48000, true, SystemModel::locked },
+        { "optical 2 at another rate", 1, 96000, true, SystemModel::otherRate },
+    };
+
+    for (auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        r.heard.clear();
+        if (step.port == 0)
+            opticalInput1 (panel, step.rate, step.valid, SystemModel::spdif);
+        else
+            panel.setClock (SystemModel::opticalClock2, step.rate, step.valid);
+
+        pollClocks (*s.device.topology);
+        pollClocks (*s.device.topology);
+        EXPECT_EQ (s.model.getClockSourceState (1, step.port), step.state);
+        EXPECT_EQ (r.heard, (HeardList { plain (step.port) }));
+    }
+    s.model.removeListener (&r);
+}
+
+TEST (SystemModel, AClockWhoseStateCannotBeReadStaysInUse)
+{
+    System s ("kiv16");
+    FrontPanel panel (s.device);
+    s.model.timerCallback();
+    panel.setClock (SystemModel::opticalClock2, 48000, true);
+    pollClocks (*s.device.topology);
+    s.model.setClockSource (SystemModel::opticalClock2);
+    pollClocks (*s.device.topology);
+    ASSERT_EQ (s.model.getCurrentClockSource(), SystemModel::opticalClock2);
+
+    // The external clock moves the interface to 96 kHz while its rate and validity cannot be read.
+    panel.setClock (SystemModel::opticalClock2, 96000, true);
+    panel.failReads (SystemModel::opticalClock2, 1, 0, KIVSIM_EVERY);
+    panel.failReads (SystemModel::opticalClock2, 2, 0, KIVSIM_EVERY);
+    s.model.timerCallback();
+    EXPECT_EQ (s.model.getSampleRate(), 96000);
+    EXPECT_EQ (selectedClock (s.device), SystemModel::opticalClock2);
+
+    kivsim_clear_request_faults (s.device.serial.c_str());
+    pollClocks (*s.device.topology);
+    pollClocks (*s.device.topology);
+    EXPECT_EQ (selectedClock (s.device), SystemModel::opticalClock2);
+    EXPECT_EQ (s.model.getClockSourceState (1, 1), SystemModel::locked);
+}
