@@ -9,12 +9,19 @@ UsbControlRequest::UsbControlRequest (uint8_t requestType, uint8_t recipient, ui
       wValue (value),
       wIndex (index)
 {
-    if (length > 0)
-    {
-        if (bytes != nullptr)
-            data.append (bytes, length);
-        else
-            data.setSize (length, true);
-    }
+    data.assign (bytes, length);
+}
+
+void UsbControlRequest::Bytes::assign (const void* bytes, size_t length)
+{
+    heap.free();
+    if (length > inlineCapacity)
+        heap.calloc (length);
+
+    size = length;
+    if (bytes != nullptr && length > 0)
+        std::memcpy (getData(), bytes, length);
+    else if (length > 0)
+        std::memset (getData(), 0, length);
 }
 } // namespace UacLib
