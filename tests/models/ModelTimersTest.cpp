@@ -109,3 +109,47 @@ TEST (ModelTimers, AnExternalClockOnOpticalInput1IsUsedOnceTheRateMatches)
     EXPECT_EQ (system.getClockSourceState (1, 0), SystemModel::noClock);
     system.removeListener (&l);
 }
+
+namespace
+{
+/** Runs kiv-sim, the simulated interface's front panel, in a process of its own. */
+bool runKivSim (const juce::StringArray& arguments)
+{
+    const auto tool = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("kiv-sim");
+    juce::StringArray command { tool.getFullPathName() };
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+}
+} // namespace
+
+TEST (ModelTimers, TheFrontPanelOfAnotherProcessReachesTheModels)
+{
+    ModelInterface kiv16 ("kiv16");
+    InputControlModel inputs (*kiv16.topology);
+    SystemModel system (nullptr, *kiv16.topology, *kiv16.definition);
+    Listener l;
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return system.getSampleRate() == 48000; }));
+    runMessageLoopFor (settleMs);
+    inputs.addListener (&l);
+    system.addListener (&l);
+    l.heard.clear();
+
+    const juce::String serial (kiv16.serial);
+    ASSERT_TRUE (runKivSim ({ "set", serial, "58", "1", "2", "5120" }));  // gain knob of input 3: 20 dB
+    ASSERT_TRUE (runKivSim ({ "set", serial, "58", "0", "3", "1" }));     // phantom power of input 4
+    ASSERT_TRUE (runKivSim ({ "clock", serial, "44", "96000" }));         // optical input 1 at 96 kHz,
+    ASSERT_TRUE (runKivSim ({ "clock", serial, "42", "96000" }));         // read as S/PDIF
+
+    const Heard gain { 1, 2, 5120 }, phantom { 0, 3, 1 }, port0 { SystemModel::clockStatePort0, -1, {} };
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return l.count (gain) && l.count (phantom) && l.count (port0); }));
+    runMessageLoopFor (settleMs);
+
+    EXPECT_EQ (l.heard.size(), 3u);
+    EXPECT_EQ (system.getClockSourceState (1, 0), SystemModel::otherRate);
+    EXPECT_EQ (inputs.getParameter (InputControlModel::preampGain, 2), 5120);
+
+    inputs.removeListener (&l);
+    system.removeListener (&l);
+}
