@@ -9,8 +9,9 @@ namespace
 {
 constexpr int opticalInputFormatSelector = 0, opticalOutputFormatSelector = 1;
 
-template <typename Terminal, typename Count, typename Get>
-Terminal* findTerminal (Count count, Get get, int type)
+/** The first of count terminals (get (i) gives terminal i) of the given terminal type. */
+template <typename Get>
+auto findTerminal (int count, Get get, int type) -> decltype (get (0))
 {
     for (int i = 0; i < count; ++i)
         if (auto* t = get (i); t->getTerminalType() == type)
@@ -41,12 +42,10 @@ SystemModel::SystemModel (TessmarInterface* d, UacLib::UacTopology& t, const Pro
             pairs.add (new RoutingModel (unit, output, output + 1, routing));
     }
 
-    opticalInput = findTerminal<UacLib::UacInputTerminal> (topology.getNumInputTerminals(),
-                                                          [&] (int i) { return topology.getInputTerminal (i); },
-                                                          opticalInputTerminalType);
-    opticalOutput = findTerminal<UacLib::UacOutputTerminal> (topology.getNumOutputTerminals(),
-                                                            [&] (int i) { return topology.getOutputTerminal (i); },
-                                                            opticalOutputTerminalType);
+    opticalInput = findTerminal (topology.getNumInputTerminals(), [&] (int i) { return topology.getInputTerminal (i); },
+                                 opticalInputTerminalType);
+    opticalOutput = findTerminal (topology.getNumOutputTerminals(), [&] (int i) { return topology.getOutputTerminal (i); },
+                                  opticalOutputTerminalType);
 
     outputFormats.assign ((size_t) juce::jmax (0, definition.getNumOpticalOutputs()), spdif);
     inputFormats.assign ((size_t) juce::jmax (0, definition.getNumOpticalInputs()), spdif);
