@@ -93,6 +93,12 @@ std::vector<float> SimAsioDevice::getRecording (int channel) const
     return juce::isPositiveAndBelow (channel, (int) recordings.size()) ? recordings[(size_t) channel] : std::vector<float>();
 }
 
+size_t SimAsioDevice::getRecordedLength (int channel) const
+{
+    const std::lock_guard<std::mutex> l (recordLock);
+    return juce::isPositiveAndBelow (channel, (int) recordings.size()) ? recordings[(size_t) channel].size() : 0;
+}
+
 void SimAsioDevice::clearRecordings()
 {
     const std::lock_guard<std::mutex> l (recordLock);

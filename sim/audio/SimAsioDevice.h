@@ -31,6 +31,7 @@ public:
 
     /** What reached this output channel so far. */
     std::vector<float> getRecording (int channel) const;
+    size_t getRecordedLength (int channel) const;
     void clearRecordings();
 
     static constexpr int rateCheckMilliseconds = 100;

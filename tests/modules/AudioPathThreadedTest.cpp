@@ -26,7 +26,7 @@ protected:
             return {};
 
         device->clearRecordings();
-        testsupport::runMessageLoopUntil ([&] { return device->getRecording (channel).size() >= samples; }, 20000);
+        testsupport::runMessageLoopUntil ([&] { return device->getRecordedLength (channel) >= samples; }, 20000);
         return device->getRecording (channel);
     }
 
@@ -37,10 +37,11 @@ protected:
         const auto steady = audiotest::from (recording, 0.5, rate);
         ASSERT_GT (steady.size(), (size_t) (rate / 2));
 
-        // Drifting clocks make the FIFO drop or miss a block now and then; the wave in
-        // between keeps its frequency.
-        EXPECT_NEAR (audiotest::zeroCrossingFrequency (steady, rate), 1000.0, 5.0);
-        EXPECT_GT (audiotest::rms (steady), 0.25);
+        // Two free-running clocks make the small FIFO miss or drop a block now and then
+        // (more often the more the threads are late, as under a sanitizer); the wave in
+        // between keeps its frequency, and it is there most of the time.
+        EXPECT_NEAR (audiotest::medianPeriodFrequency (steady, rate), 1000.0, 1.0);
+        EXPECT_GT (audiotest::shareAtLevel (steady, (size_t) rate / 100, 0.3), 0.6);
 
         for (int other : { 0, 9 })
         {

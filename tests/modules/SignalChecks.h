@@ -27,6 +27,40 @@ inline double zeroCrossingFrequency (const std::vector<float>& x, double sampleR
     return crossings >= 2 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
 }
 
+/** Frequency from the median distance between rising zero crossings: the wave's own
+    frequency, whatever the odd gap or dropped block between its stretches. */
+inline double medianPeriodFrequency (const std::vector<float>& x, double sampleRate)
+{
+    std::vector<double> crossings, periods;
+    for (size_t i = 1; i < x.size(); ++i)
+        if (x[i - 1] < 0 && x[i] >= 0)
+            crossings.push_back ((double) (i - 1) + x[i - 1] / (double) (x[i - 1] - x[i]));
+
+    for (size_t i = 1; i < crossings.size(); ++i)
+        periods.push_back (crossings[i] - crossings[i - 1]);
+
+    if (periods.empty())
+        return 0.0;
+
+    std::nth_element (periods.begin(), periods.begin() + (long) periods.size() / 2, periods.end());
+    return sampleRate / periods[periods.size() / 2];
+}
+
+/** The share of consecutive windows of this many samples whose RMS reaches the level. */
+inline double shareAtLevel (const std::vector<float>& x, size_t window, double level)
+{
+    size_t loud = 0, windows = 0;
+    for (size_t at = 0; at + window <= x.size(); at += window, ++windows)
+    {
+        double sum = 0;
+        for (size_t i = at; i < at + window; ++i)
+            sum += (double) x[i] * x[i];
+        if (std::sqrt (sum / (double) window) >= level)
+            ++loud;
+    }
+    return windows > 0 ? (double) loud / (double) windows : 0.0;
+}
+
 /** The largest change from one sample to the next. */
 inline float largestStep (const std::vector<float>& x)
 {
