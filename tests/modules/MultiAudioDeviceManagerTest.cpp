@@ -140,6 +140,17 @@ TEST_F (AudioPathFixture, NoInterfaceMeansTheOpenFailsAndAPluggedOneOpensOnTheNe
     EXPECT_TRUE (path->isPlaying());
 }
 
+TEST_F (AudioPathFixture, UnpluggingTheInterfaceStopsThePath)
+{
+    plugInterface();
+    ASSERT_EQ (open (1), juce::String());
+    ASSERT_TRUE (path->isPlaying());
+
+    sim.unplug (serial);
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! path->isPlaying(); }, 3000));
+    EXPECT_EQ (playbackDevice(), nullptr);
+}
+
 TEST_F (AudioPathFixture, AFailedOpenKeepsTheCaptureStateItWasGiven)
 {
     makePath();
