@@ -1,5 +1,6 @@
 #include "products/Kiv8ProductDefinition.h"
 
+#include "products/CommandIds.h"
 #include "products/Kiv8ChannelLayoutDefinition.h"
 #include "products/Kiv8FunctionKeysDefinition.h"
 #include "products/Kiv8RoutingDefinition.h"
@@ -30,12 +31,12 @@ const ProductDefinitionBase::Parts& modelParts()
     static const Kiv8FunctionKeysDefinition functionKeys;
     static const WindowDescriptors windows { { 0, { "Show Mixer", "Open the Mixer Window.", "KIV", true, true } } };
     static const std::vector<ProductDefinitionBase::Command> commands {
-        { 0x2004A, "Enable Artist Mix", "Enable Artist Mix." },
-        { 0x2003C, "PC 1+2", nullptr },
-        { 0x2003D, "PC 3+4", nullptr },
-        { 0x2003E, "LOOP-BACK 1+2", nullptr },
-        { 0x20042, "MASTER MIX", nullptr },
-        { 0x20043, "ARTIST MIX", nullptr }
+        { CommandIds::enableArtistMix, "Enable Artist Mix", "Enable Artist Mix." },
+        { CommandIds::loopBackDirect1, "PC 1+2", nullptr },
+        { CommandIds::loopBackDirect3, "PC 3+4", nullptr },
+        { CommandIds::loopBackDirect5, "LOOP-BACK 1+2", nullptr },
+        { CommandIds::loopBackMainMix, "MASTER MIX", nullptr },
+        { CommandIds::loopBackCueA, "ARTIST MIX", nullptr }
     };
     static const ProductDefinitionBase::Parts parts { layout, routing, &functionKeys, windows, commands };
     return parts;

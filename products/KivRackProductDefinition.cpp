@@ -1,5 +1,6 @@
 #include "products/KivRackProductDefinition.h"
 
+#include "products/CommandIds.h"
 #include "products/KivRackChannelLayoutDefinition.h"
 #include "products/KivRackFunctionKeysDefinition.h"
 #include "products/KivRackRoutingDefinition.h"
@@ -34,21 +35,21 @@ const ProductDefinitionBase::Parts& modelParts()
     };
     // The clock-source and standalone-state commands are described by the device object.
     static const std::vector<ProductDefinitionBase::Command> commands {
-        { 0x20039, nullptr, nullptr },
-        { 0x2003A, nullptr, nullptr },
-        { 0x2003B, nullptr, nullptr },
-        { 0x20034, nullptr, nullptr },
-        { 0x2003C, "DAW 1+2", nullptr },
-        { 0x2003D, "DAW 3+4", nullptr },
-        { 0x2003E, "DAW 5+6", nullptr },
-        { 0x2003F, "DAW 7+8", nullptr },
-        { 0x20040, "DAW 9+10", nullptr },
-        { 0x20041, "ADAT 15+16", nullptr },
-        { 0x20042, "MASTER MIX", nullptr },
-        { 0x20043, "CUE A", nullptr },
-        { 0x20044, "CUE B", nullptr },
-        { 0x20045, "CUE C", nullptr },
-        { 0x20046, "CUE D", nullptr }
+        { CommandIds::clockInternal, nullptr, nullptr },
+        { CommandIds::clockOptical1, nullptr, nullptr },
+        { CommandIds::clockOptical2, nullptr, nullptr },
+        { CommandIds::storeStandaloneState, nullptr, nullptr },
+        { CommandIds::loopBackDirect1, "DAW 1+2", nullptr },
+        { CommandIds::loopBackDirect3, "DAW 3+4", nullptr },
+        { CommandIds::loopBackDirect5, "DAW 5+6", nullptr },
+        { CommandIds::loopBackDirect7, "DAW 7+8", nullptr },
+        { CommandIds::loopBackDirect9, "DAW 9+10", nullptr },
+        { CommandIds::loopBackOptical, "ADAT 15+16", nullptr },
+        { CommandIds::loopBackMainMix, "MASTER MIX", nullptr },
+        { CommandIds::loopBackCueA, "CUE A", nullptr },
+        { CommandIds::loopBackCueB, "CUE B", nullptr },
+        { CommandIds::loopBackCueC, "CUE C", nullptr },
+        { CommandIds::loopBackCueD, "CUE D", nullptr }
     };
     static const ProductDefinitionBase::Parts parts { layout, routing, &functionKeys, windows, commands };
     return parts;
