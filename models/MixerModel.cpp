@@ -7,6 +7,7 @@
 #include "models/InputControlModel.h"
 #include "models/LevelConversion.h"
 #include "models/MixerOutputChannelModel.h"
+#include "models/MonitorControllerModel.h"
 #include "products/ProductChannelLayoutDefinition.h"
 #include "products/ProductDefinition.h"
 
@@ -54,8 +55,8 @@ MixerModel::MixerModel (TessmarInterface* owner, UacLib::UacTopology& topology, 
         numUnitInputs = juce::jmax (numUnitInputs, unit->getTotalInputChannels());
     }
 
-    // The monitor-controller model is created here for unit 54 (extension code 1) once it
-    // exists; until then the mixer runs without one on every model.
+    if (topology.findExtensionUnit (UacLib::UacXUTessmarMonitorController::extensionCode, MonitorControllerModel::unitId) != nullptr)
+        monitorController = std::make_unique<MonitorControllerModel> (*this, topology, definition);
 
     inputFeatureUnit = findInputFeatureUnit (topology);
     buildChannels();
@@ -75,6 +76,7 @@ MixerModel::~MixerModel()
     if (auto* timer = UacLib::PollingTimer::getInstanceWithoutCreating())
         timer->removeListener (this);
 
+    monitorController.reset();
     outputChannels.clear();
     inputChannels.clear();
 }
@@ -101,10 +103,12 @@ void MixerModel::buildChannels()
                 outputChannels.add (new MixerOutputChannelModel (this, unit, outputChannels.size(), j, *entry));
 }
 
-void MixerModel::startPolling()
+void MixerModel::startPolling (SystemModel* systemModel)
 {
     UacLib::PollingTimer::getInstance()->addListener (this);
-    // The monitor controller registers with the system model here once it exists.
+
+    if (monitorController != nullptr && systemModel != nullptr)
+        monitorController->attachToSystemModel (systemModel);
 }
 
 void MixerModel::poll()
@@ -146,10 +150,8 @@ void MixerModel::poll()
 
 void MixerModel::pollMonitorController()
 {
-    if (monitorController == nullptr)
-        return;
-
-    // MonitorControllerModel::poll goes here with the monitor-controller model.
+    if (monitorController != nullptr)
+        monitorController->poll();
 }
 
 void MixerModel::clearCueMonitorSources()
@@ -157,8 +159,8 @@ void MixerModel::clearCueMonitorSources()
     if (monitorController == nullptr)
         return;
 
-    // MonitorControllerModel::setMonitorSource (mix, false, false) for every cue mix goes
-    // here with the monitor-controller model.
+    for (int mix = 0; mix < getLastMixIndex(); ++mix)
+        monitorController->setMonitorSource (mix, false, false);
 }
 
 void MixerModel::addListener (Listener* listener)

@@ -5,11 +5,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 class InputChannelModel;
 class InputControlModel;
 class MixerOutputChannelModel;
 class MonitorControllerModel;
 class ProductDefinition;
+class SystemModel;
 class TessmarInterface;
 
 namespace UacLib
@@ -48,8 +51,9 @@ public:
                 InputControlModel* inputControl);
     ~MixerModel() override;
 
-    /** Registers with the polling clock. */
-    void startPolling();
+    /** Registers with the polling clock; the monitor controller, when there is one, follows
+        the device object's system model (null: none). */
+    void startPolling (SystemModel* systemModel = nullptr);
 
     /** One metering tick: input levels, output levels, input clips, output clips. A failed
         read skips only its own block. */
@@ -88,8 +92,8 @@ public:
     int getChannelInUnit (int output) const noexcept;
     int getNumMixerOutputs() const noexcept { return numMixerOutputs; }
 
-    /** Null until the monitor-controller model is built for unit 54. */
-    MonitorControllerModel* getMonitorControllerModel() const noexcept { return monitorController; }
+    /** The model of the monitor-controller unit 54; null without that unit. */
+    MonitorControllerModel* getMonitorControllerModel() const noexcept { return monitorController.get(); }
     InputControlModel* getInputControlModel() const noexcept { return inputControl; }
     const UacLib::UacFeatureUnit* getInputFeatureUnit() const noexcept { return inputFeatureUnit; }
     const ProductDefinition& getProductDefinition() const noexcept { return definition; }
@@ -130,7 +134,7 @@ private:
     TessmarInterface* device;
     const ProductDefinition& definition;
     InputControlModel* inputControl;
-    MonitorControllerModel* monitorController = nullptr;
+    std::unique_ptr<MonitorControllerModel> monitorController;
 
     juce::Array<UacLib::UacMixerUnit*> mixerUnits;
     const UacLib::UacFeatureUnit* inputFeatureUnit = nullptr;

@@ -26,6 +26,17 @@ std::vector<uint8_t> words (std::initializer_list<uint16_t> levels)
     return bytes;
 }
 
+/** The requests that reached the first mixer unit; the monitor controller's poll follows
+    them on the models that have one. */
+std::vector<KivSimRequest> meterRequests (const MixerFixture& f)
+{
+    std::vector<KivSimRequest> result;
+    for (auto& r : f.kiv.log())
+        if (r.entity == firstMixerUnit)
+            result.push_back (r);
+    return result;
+}
+
 void setMemory (const MixerFixture& f, int offset, const std::vector<uint8_t>& bytes)
 {
     ASSERT_EQ (kivsim_set_memory (f.kiv.serial.c_str(), firstMixerUnit, (uint8_t) offset, bytes.data(), (uint32_t) bytes.size()), 0u);
@@ -98,8 +109,8 @@ TEST (MixerMetering, EveryPollReadsFourBlocksAndHandsOnEveryLevelAndClip)
     f.mixer->poll();
     f.mixer->poll();
 
-    // Four memory reads of the first mixer unit per poll, nothing else.
-    const auto requests = f.kiv.log();
+    // Four memory reads of the first mixer unit per poll, nothing else of that unit.
+    const auto requests = meterRequests (f);
     ASSERT_EQ (requests.size(), 8u);
     const uint32_t lengths[] = { 20, 8, 10, 4 };
     for (size_t i = 0; i < requests.size(); ++i)
@@ -143,7 +154,7 @@ TEST (MixerMetering, TheOutputBlocksCoverEveryMixerUnitsOutputs)
     f.clearLog();
     f.mixer->poll();
 
-    const auto requests = f.kiv.log();
+    const auto requests = meterRequests (f);
     ASSERT_EQ (requests.size(), 4u);
     EXPECT_EQ (requests[1].length, 20u);
     EXPECT_EQ (requests[3].length, 10u);
@@ -189,7 +200,7 @@ TEST (MixerMetering, AFailedReadSkipsOnlyItsOwnBlock)
         EXPECT_EQ (log.outputLevels.empty(), failing == 1) << failing;
         EXPECT_EQ (log.inputClips.empty(), failing == 2) << failing;
         EXPECT_EQ (log.outputClips.empty(), failing == 3) << failing;
-        EXPECT_EQ (f.kiv.log().size(), 4u);
+        EXPECT_EQ (meterRequests (f).size(), 4u);
 
         log.clear();
         f.mixer->poll();

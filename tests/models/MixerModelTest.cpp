@@ -54,7 +54,7 @@ TEST_P (MixerShape, ChannelsFollowTopologyAndLayout)
     EXPECT_EQ (f.mixer->getNumOutputChannels(), s.outputs);
     EXPECT_EQ (f.mixer->getNumStereoMixes(), s.mixes);
     EXPECT_EQ (f.mixer->getLastMixIndex(), s.lastMix);
-    EXPECT_EQ (f.mixer->getMonitorControllerModel(), nullptr);
+    EXPECT_EQ (f.mixer->getMonitorControllerModel() != nullptr, std::string (s.model) != "kiv4") << "unit 54 only on KIV 8 and KIV 16";
 
     for (int o = 0; o < s.outputs; ++o)
     {
