@@ -328,12 +328,13 @@ SimTopology::SimTopology (const Shape& s)
 
 const SimTopology& SimTopology::of (const SimModel& model)
 {
-    // Built on first use and kept to the end of the process.
+    // Built on first use, freed when the library is unloaded (a program that unloads the
+    // driver must not see it leak). Nothing that outlives it looks at a topology.
     static std::mutex lock;
-    static auto* built = new std::map<std::string, std::unique_ptr<SimTopology>>();
+    static std::map<std::string, std::unique_ptr<SimTopology>> built;
 
     std::lock_guard<std::mutex> l (lock);
-    auto& t = (*built)[model.key];
+    auto& t = built[model.key];
     if (t == nullptr)
     {
         const std::string key = model.key;
