@@ -85,6 +85,7 @@ uint32_t kivsim_list (KivSimInterface* interfaces, uint32_t capacity)
         copyField (out.serial, r.serial);
         out.productId = r.model->productId;
         out.release = r.release;
+        out.asioOutputs = r.model->asioOutputs;
         out.connectionId = r.connectionId;
     }
 

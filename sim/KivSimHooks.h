@@ -33,6 +33,7 @@ typedef struct KivSimInterface
     uint32_t productId;
     uint32_t release;        /* bcd */
     uint32_t connectionId;   /* unique per plug, growing in plug order */
+    uint32_t asioOutputs;    /* output channels of the driver's ASIO device */
 } KivSimInterface;
 
 /* One class request that reached a device. */

@@ -7,9 +7,9 @@ namespace kivsim
 namespace
 {
 const SimModel models[] = {
-    { "kiv4", "KIV 4", 6, 0x0412 },
-    { "kiv8", "KIV 8", 7, 0x0412 },
-    { "kiv16", "KIV 16", 10, 0x0105 },
+    { "kiv4", "KIV 4", 6, 0x0412, 8 },
+    { "kiv8", "KIV 8", 7, 0x0412, 10 },
+    { "kiv16", "KIV 16", 10, 0x0105, 10 },
     { nullptr, nullptr, 0, 0 },
 };
 

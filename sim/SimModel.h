@@ -13,6 +13,8 @@ struct SimModel
     const char* productName;     // USB product string
     uint16_t productId;
     uint16_t defaultRelease;     // bcd device release number
+    uint8_t asioOutputs;         // output channels of the driver's ASIO device: the channel
+                                 // numbers the interface uses as talkback codes
 
     static constexpr const char* manufacturer = "Tessmar";
 

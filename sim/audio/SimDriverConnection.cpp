@@ -7,10 +7,6 @@ namespace kivsim
 {
 namespace
 {
-constexpr uint8_t interfaceDescriptor = 4, classSpecificInterface = 0x24;
-constexpr uint8_t audioClass = 1, audioControlSubclass = 1, inputTerminalSubtype = 2;
-constexpr uint16_t usbStreamingTerminal = 0x0101;
-
 juce::String textOf (const uint16_t* utf16, size_t capacity)
 {
     juce::String text;
@@ -53,41 +49,22 @@ std::string serialOf (const TUsbAudioDeviceProperties& p)
 }
 } // namespace
 
-int SimDriverConnection::playbackChannelsOf (const std::vector<uint8_t>& d)
-{
-    bool inAudioControl = false;
-
-    for (size_t at = 0; at + 2 <= d.size() && d[at] >= 2; at += d[at])
-    {
-        const size_t length = d[at];
-        if (at + length > d.size())
-            break;
-
-        if (d[at + 1] == interfaceDescriptor && length >= 7)
-            inAudioControl = d[at + 5] == audioClass && d[at + 6] == audioControlSubclass;
-        else if (inAudioControl && d[at + 1] == classSpecificInterface && length >= 9 && d[at + 2] == inputTerminalSubtype
-                 && (uint16_t) (d[at + 4] | d[at + 5] << 8) == usbStreamingTerminal)
-            return d[at + 8];
-    }
-
-    return 0;
-}
-
 std::vector<SimDriverConnection::Interface> SimDriverConnection::listInterfaces()
 {
     std::vector<Interface> result;
 
-    forEachInterface ([&] (TUsbAudioHandle h, const TUsbAudioDeviceProperties& p)
-    {
-        std::vector<uint8_t> descriptor (4096);
-        uint32_t size = 0;
-        if (TUSBAUDIO_GetUsbConfigDescriptor (h, descriptor.data(), (uint32_t) descriptor.size(), &size) != TSTATUS_SUCCESS)
-            return false;
+    std::vector<KivSimInterface> plugged (64);
+    plugged.resize (std::min<size_t> (plugged.size(), kivsim_list (plugged.data(), (uint32_t) plugged.size())));
 
-        descriptor.resize (size);
+    forEachInterface ([&] (TUsbAudioHandle, const TUsbAudioDeviceProperties& p)
+    {
+        const auto serial = serialOf (p);
         const auto manufacturer = textOf (p.manufacturerString, std::size (p.manufacturerString));
         const auto product = textOf (p.productString, std::size (p.productString));
-        result.push_back ({ serialOf (p), (manufacturer + " " + product).trim(), playbackChannelsOf (descriptor) });
+
+        for (auto& i : plugged)
+            if (serial == i.serial)
+                result.push_back ({ serial, (manufacturer + " " + product).trim(), (int) i.asioOutputs });
         return false;
     });
 

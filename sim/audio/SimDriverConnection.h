@@ -8,7 +8,7 @@
 namespace kivsim
 {
 /** The audio side's view of the simulated driver: which interfaces are connected, how
-    many playback channels each has (from its descriptors) and the rate it runs at.
+    many output channels its ASIO device has and the rate it runs at.
     One object holds one interface open through the driver's API. */
 class SimDriverConnection
 {
@@ -17,7 +17,7 @@ public:
     {
         std::string serial;
         juce::String name;      // manufacturer and product, e.g. "Tessmar KIV 16"
-        int playbackChannels;   // channels of the USB streaming input terminal
+        int playbackChannels;   // output channels of the driver's ASIO device
     };
 
     /** The connected interfaces in the driver's enumeration order. */
@@ -29,10 +29,6 @@ public:
     /** The driver's ASIO buffer sizes and its current one (empty / 0 when unknown). */
     static juce::Array<int> getAsioBufferSizes();
     static int getAsioBufferSize();
-
-    /** The channel count of the first USB streaming input terminal of a configuration
-        descriptor, 0 when it has none. */
-    static int playbackChannelsOf (const std::vector<uint8_t>& configurationDescriptor);
 
     /** Opens the interface with this serial number. */
     explicit SimDriverConnection (const std::string& serial);

@@ -157,18 +157,25 @@ TEST (Talkback, AChannelBeyondTheSixteenTalkbackChannelsOpensNoPathAndIsNotRetri
 }
 
 //==============================================================================
-class TalkbackAudio : public ::testing::TestWithParam<int>
+struct AudioCase
+{
+    const char* model;
+    int input;     // a playback input
+    int channel;   // its talkback code: the output channel of the interface's "ASIO" device
+};
+
+class TalkbackAudio : public ::testing::TestWithParam<AudioCase>
 {
 };
 
 TEST_P (TalkbackAudio, ASineFromTheCaptureDeviceArrivesOnTheTalkbackInputsChannelOnly)
 {
-    const int channel = GetParam();
-    MonitorFixture f ("kiv16");
+    const auto [model, input, channel] = GetParam();
+    MonitorFixture f (model);
     setInterfaceRate (f, 48000);
     f.monitor().setDeviceSetupXml (sineCaptureSetup (44100, 512).get());
 
-    f.monitor().setTalkbackInput (24 + channel); // "PC 1" ... "PC 10": talkback codes 0 to 9
+    f.monitor().setTalkbackInput (input);
     ASSERT_EQ (codesWritten (f), (std::vector<int64_t> { channel }));
     ASSERT_TRUE (isPlaying (f));
     ASSERT_NE (f.captureDevice(), nullptr);
@@ -189,7 +196,7 @@ TEST_P (TalkbackAudio, ASineFromTheCaptureDeviceArrivesOnTheTalkbackInputsChanne
     EXPECT_LT (audiotest::largestStep (steady), 1.3 * slope) << "a dropped or doubled block";
     EXPECT_NEAR (20 * std::log10 (audiotest::rms (steady) / (level / std::sqrt (2.0))), 0.0, 1.0);
 
-    for (int other = 0; other < 10; ++other)
+    for (int other = 0; other < f.playbackDevice()->getOutputChannelNames().size(); ++other)
     {
         if (other != channel)
         {
@@ -198,8 +205,13 @@ TEST_P (TalkbackAudio, ASineFromTheCaptureDeviceArrivesOnTheTalkbackInputsChanne
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Kiv16, TalkbackAudio, ::testing::Values (0, 4, 9),
-                          [] (const auto& p) { return "channel" + std::to_string (p.param); });
+INSTANTIATE_TEST_SUITE_P (Models, TalkbackAudio,
+                          ::testing::Values (AudioCase { "kiv16", 24, 0 },   // "PC 1"
+                                             AudioCase { "kiv16", 28, 4 },   // "PC 5"
+                                             AudioCase { "kiv16", 33, 9 },   // "PC 10"
+                                             AudioCase { "kiv8", 4, 6 },     // "PC 1"
+                                             AudioCase { "kiv8", 7, 9 }),    // "PC 4"
+                          [] (const auto& p) { return std::string (p.param.model) + "_channel" + std::to_string (p.param.channel); });
 
 //==============================================================================
 TEST (Talkback, WithoutTheMakersAsioDeviceThePathStaysClosedAndIsRetried)

@@ -75,7 +75,7 @@ struct ModelCase
 {
     const char* model;
     const char* deviceName;
-    int playbackChannels;
+    int outputChannels;
 };
 
 class AsioDevicePerModel : public SimAudioDevices,
@@ -83,7 +83,7 @@ class AsioDevicePerModel : public SimAudioDevices,
 {
 };
 
-TEST_P (AsioDevicePerModel, HasAnOutputPerPlaybackChannelOfTheInterface)
+TEST_P (AsioDevicePerModel, HasAnOutputForEveryChannelTheInterfaceUsesForTalkback)
 {
     const auto c = GetParam();
     plugInterface (c.model);
@@ -95,13 +95,13 @@ TEST_P (AsioDevicePerModel, HasAnOutputPerPlaybackChannelOfTheInterface)
     std::unique_ptr<juce::AudioIODevice> device (asio.createDevice (c.deviceName, {}));
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getTypeName(), "ASIO");
-    EXPECT_EQ (device->getOutputChannelNames().size(), c.playbackChannels);
+    EXPECT_EQ (device->getOutputChannelNames().size(), c.outputChannels);
     EXPECT_TRUE (device->getInputChannelNames().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P (Models, AsioDevicePerModel,
-                          ::testing::Values (ModelCase { "kiv4", "Tessmar KIV 4", 4 },
-                                             ModelCase { "kiv8", "Tessmar KIV 8", 6 },
+                          ::testing::Values (ModelCase { "kiv4", "Tessmar KIV 4", 8 },
+                                             ModelCase { "kiv8", "Tessmar KIV 8", 10 },
                                              ModelCase { "kiv16", "Tessmar KIV 16", 10 }),
                           [] (const auto& test) { return std::string (test.param.model); });
 
