@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once in a normal build, once with
+# Sets up, builds and runs every test: once in a normal build, the fuzzers for a bounded
+# time, the threaded audio path with ThreadSanitizer, and every test again with
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,15 +23,15 @@ run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== fuzzing =="
 bash scripts/fuzz.sh
 
-echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer =="
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON
-
 echo "== audio path with ThreadSanitizer =="
 # Only the threaded audio test and what it links, JUCE included, built with ThreadSanitizer.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIV_TSAN=ON >/dev/null
 ninja -C build-tsan utility_audio_threaded_tests
 (cd build-tsan && TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
   ctest --output-on-failure --no-tests=error -R '^AudioPathThreaded\.')
+
+echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer =="
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKIV_SANITIZE=ON
