@@ -125,36 +125,29 @@ TEST_F (UsbDevicesTest, UnpluggingOneOfTwoUnitsOfOneModelRemovesThatOne)
 
 TEST_F (UsbDevicesTest, AnUnreadableDeviceIsReportedAsNullOnceAndHidden)
 {
-    kivsim_fail_properties ("BROKEN", 1);
-    UsbDevices devices;
-    Recorder recorder;
-    devices.addListener (&recorder);
+    // Either read failing leaves the device without a handle.
+    for (auto* fail : { kivsim_fail_properties, kivsim_fail_config_descriptor })
+    {
+        kivsim_reset_hooks();
+        kivsim_unplug_all();
+        fail ("BROKEN", 1);
+        UsbDevices devices;
+        Recorder recorder;
+        devices.addListener (&recorder);
 
-    sim.plug ("kiv8", "BROKEN");
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return recorder.events.size() == 1; }));
-    EXPECT_EQ (recorder.events[0].device, nullptr);
-    EXPECT_TRUE (devices.getDevices (KIV_VENDOR_ID, 7).isEmpty());
+        sim.plug ("kiv8", "BROKEN");
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return recorder.events.size() == 1; }));
+        EXPECT_EQ (recorder.events[0].device, nullptr);
+        EXPECT_TRUE (devices.getDevices (KIV_VENDOR_ID, 7).isEmpty());
 
-    // It is not offered again when something else arrives.
-    sim.plug ("kiv4", "GOOD");
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return recorder.events.size() == 2; }));
-    testsupport::runMessageLoopFor (100);
-    ASSERT_EQ (recorder.events.size(), 2u);
-    EXPECT_EQ (recorder.events[1].serial, "GOOD");
-    devices.removeListener (&recorder);
-}
-
-TEST_F (UsbDevicesTest, AnUnreadableConfigurationAlsoGivesNull)
-{
-    kivsim_fail_config_descriptor ("NOCONF", 1);
-    UsbDevices devices;
-    Recorder recorder;
-    devices.addListener (&recorder);
-
-    sim.plug ("kiv8", "NOCONF");
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return recorder.events.size() == 1; }));
-    EXPECT_EQ (recorder.events[0].device, nullptr);
-    devices.removeListener (&recorder);
+        // It is not offered again when something else arrives.
+        sim.plug ("kiv4", "GOOD");
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return recorder.events.size() == 2; }));
+        testsupport::runMessageLoopFor (100);
+        ASSERT_EQ (recorder.events.size(), 2u);
+        EXPECT_EQ (recorder.events[1].serial, "GOOD");
+        devices.removeListener (&recorder);
+    }
 }
 
 TEST_F (UsbDevicesTest, ListenersAreCalledLastFirstAndMayRemoveThemselves)
