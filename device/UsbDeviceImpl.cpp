@@ -30,7 +30,7 @@ juce::String textFrom (const uint16_t (&field)[N])
 UsbDeviceImpl::UsbDeviceImpl (const DriverLibrary& d, int enumerationIndex, TUsbAudioHandle h)
     : driver (d), index (enumerationIndex), handle (h)
 {
-    bool propertiesRead = false, configurationRead = false;
+    bool propertiesRead = false;
 
     if (driver.TUSBAUDIO_GetDeviceProperties != nullptr
         && driver.TUSBAUDIO_GetDeviceProperties (handle, &properties) == TSTATUS_SUCCESS)
@@ -46,25 +46,17 @@ UsbDeviceImpl::UsbDeviceImpl (const DriverLibrary& d, int enumerationIndex, TUsb
         properties = {};
     }
 
-    if (driver.TUSBAUDIO_GetUsbConfigDescriptor != nullptr)
-    {
-        uint8_t buffer[configurationBufferSize] = {};
-        uint32_t length = 0;
-
-        if (driver.TUSBAUDIO_GetUsbConfigDescriptor (handle, buffer, sizeof (buffer), &length) == TSTATUS_SUCCESS)
-        {
-            configurations.add (new UsbConfigurationDescriptor (buffer, juce::jmin (length, configurationBufferSize), nullptr));
-            configurationRead = true;
-        }
-    }
+    uint8_t buffer[configurationBufferSize] = {};
+    uint32_t length = 0;
+    const bool configurationRead = driver.TUSBAUDIO_GetUsbConfigDescriptor != nullptr
+                                   && driver.TUSBAUDIO_GetUsbConfigDescriptor (handle, buffer, sizeof (buffer), &length) == TSTATUS_SUCCESS;
 
     if (propertiesRead && configurationRead)
-    {
         publicHandle = std::make_unique<UsbDevice> (*this);
-        // The stored configuration refers to its device.
-        auto* raw = configurations.getFirst();
-        configurations.set (0, new UsbConfigurationDescriptor (raw->getData(), raw->getLength(), publicHandle.get()), true);
-    }
+
+    // The stored configuration refers to the device's public handle.
+    if (configurationRead)
+        configurations.add (new UsbConfigurationDescriptor (buffer, juce::jmin (length, configurationBufferSize), publicHandle.get()));
 }
 
 UsbDeviceImpl::~UsbDeviceImpl()
