@@ -216,13 +216,19 @@ TEST (MixerMetering, MovingLevelsReachAListenerOnThePollingClock)
     MeterLog log;
     log.listenTo (f);
 
+    // The simulated levels now and then hold a 0 dB peak for 0.3 s: wait past it rather
+    // than count on a fixed number of polls.
+    const auto distinctInputLevels = [&] {
+        std::set<double> distinct;
+        for (auto& v : log.inputLevels[0])
+            distinct.insert ((double) v);
+        return distinct.size();
+    };
+
     f.mixer->startPolling();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return log.outputLevels[9].size() >= 4; }, 5000));
-
-    std::set<double> distinct;
-    for (auto& v : log.inputLevels[0])
-        distinct.insert ((double) v);
-    EXPECT_GT (distinct.size(), 1u) << "the simulated levels move";
+    runMessageLoopUntil ([&] { return distinctInputLevels() > 1; }, 5000);
+    EXPECT_GT (distinctInputLevels(), 1u) << "the simulated levels move";
     for (auto& [channel, levels] : log.inputLevels)
         for (auto& v : levels)
         {
