@@ -7,7 +7,7 @@ set(KIV_JUCE_SETTINGS
   JUCE_MODAL_LOOPS_PERMITTED=1
   JUCE_USE_CURL=1
   JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
-  JUCE_WEB_BROWSER=0
+  JUCE_WEB_BROWSER=1
   JUCE_STANDALONE_APPLICATION=1
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_USE_DARK_SPLASH_SCREEN=1
@@ -48,6 +48,11 @@ kiv_add_juce_library(kiv_juce
           juce_audio_basics juce_audio_devices
           juce_cryptography
   SYSTEM_LIBS PkgConfig::KIV_SYS_CORE PkgConfig::KIV_SYS_GUI)
+
+# The embedded web browser: the framework needs GTK's and WebKit's headers and loads
+# "libgtk-3.so" and "libwebkit2gtk-4.0.so" itself at run time (the -dev packages provide them).
+pkg_check_modules(KIV_SYS_WEB REQUIRED gtk+-x11-3.0 webkit2gtk-4.0)
+target_include_directories(kiv_juce SYSTEM PRIVATE ${KIV_SYS_WEB_INCLUDE_DIRS})
 
 # Our own targets: warnings on, framework warnings suppressed through system includes.
 function(kiv_target_defaults target)
