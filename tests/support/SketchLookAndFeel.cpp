@@ -72,15 +72,16 @@ void SketchLookAndFeel::drawModernMeter (juce::Graphics& g, ModernMeterComponent
 {
     const bool vertical = meter.getOrientation() == ModernMeterComponent::vertical;
     const auto w = meter.getWidth(), h = meter.getHeight();
+    levelPixels = juce::jlimit (0, vertical ? h : w, levelPixels);
 
-    g.fillAll (findColour (meterSegmentColourId));
-    if (image.isValid() && levelPixels > 0)
-    {
-        const auto lit = vertical ? juce::Rectangle<int> (0, h - levelPixels, w, levelPixels)
-                                  : juce::Rectangle<int> (0, 0, levelPixels, h);
+    // The lit part from the prepared picture, the rest in the segment colour.
+    auto unlit = meter.getLocalBounds();
+    const auto lit = vertical ? unlit.removeFromBottom (levelPixels) : unlit.removeFromLeft (levelPixels);
+    g.setColour (findColour (meterSegmentColourId));
+    g.fillRect (image.isValid() ? unlit : meter.getLocalBounds());
+    if (image.isValid() && ! lit.isEmpty())
         g.drawImage (image, lit.getX(), lit.getY(), lit.getWidth(), lit.getHeight(),
                      lit.getX(), lit.getY(), lit.getWidth(), lit.getHeight());
-    }
 
     if (vertical && peakPixels > 0)
     {
