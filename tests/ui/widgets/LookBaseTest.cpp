@@ -103,6 +103,7 @@ TEST (LookBase, LookSwitchesAndReparentingReachTheCachedPainter)
         other.addAndMakeVisible (meter);
         meter.createComponentSnapshot (meter.getLocalBounds());
         EXPECT_EQ (third.count ("drawModernMeter"), 1);
+        EXPECT_EQ (third.count ("prepareMeterImage"), 1) << "a reparenting counts as a look change";
 
         window.addAndMakeVisible (meter);
         meter.createComponentSnapshot (meter.getLocalBounds());

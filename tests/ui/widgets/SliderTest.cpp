@@ -266,4 +266,15 @@ TEST_F (SliderFixture, TheTrackIsPaintedOncePerResizeIntoAnImageOfTheSliderArea)
     f.setValue (3.0);
     f.createComponentSnapshot (f.getLocalBounds());
     EXPECT_EQ (look->count ("drawCustomScaledFader"), 1) << "paints only blit the image";
+
+    // Under a look without painters the fader draws no track of its own.
+    juce::LookAndFeel_V3 plain;
+    f.setLookAndFeel (&plain);
+    EXPECT_FALSE (f.getScaleImage().isValid());
+    f.setSize (60, 280);
+    EXPECT_FALSE (f.getScaleImage().isValid());
+    f.setLookAndFeel (nullptr);
+    f.setSize (60, 300);
+    EXPECT_GE (look->count ("drawCustomScaledFader"), 2);
+    EXPECT_TRUE (f.getScaleImage().isValid());
 }
