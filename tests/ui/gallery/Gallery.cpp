@@ -34,7 +34,8 @@ void Board::caption (const juce::String& text, juce::Rectangle<int> bounds)
     auto label = std::make_unique<juce::Label> (text, text);
     label->setFont (juce::Font (11.0f));
     label->setJustificationType (juce::Justification::centred);
-    label->setColour (juce::Label::textColourId, juce::Colours::grey);
+    const auto background = getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+    label->setColour (juce::Label::textColourId, background.contrasting (0.6f));
     add (std::move (label), bounds);
 }
 

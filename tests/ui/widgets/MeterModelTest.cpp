@@ -43,7 +43,8 @@ TEST (MeterOnModels, AHeldLevelWordLightsItsShareOfTheMeter)
 
     // Level word 32768 on input 0 and a clip flag, held still by the simulated interface.
     uint32_t inputs = 0;
-    ASSERT_EQ (kivsim_get_memory (f.kiv.serial.c_str(), firstMixerUnit, 2, nullptr, 0, &inputs), 0u);
+    uint8_t first = 0;
+    ASSERT_EQ (kivsim_get_memory (f.kiv.serial.c_str(), firstMixerUnit, 2, &first, 1, &inputs), 0u);
     std::vector<uint16_t> levels (inputs, 0);
     std::vector<uint8_t> clips (inputs, 0);
     levels[0] = 32768;
