@@ -14,6 +14,27 @@ juce::String fetch (const juce::String& address, int& status)
         juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress).withConnectionTimeoutMs (2000).withStatusCode (&status));
     return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
 }
+/** The whole answer, head included, as the server sent it before closing. */
+std::string rawGet (const HttpTestServer& server, const std::string& path)
+{
+    juce::StreamingSocket client;
+    if (! client.connect ("127.0.0.1", server.getPort(), 1000))
+        return {};
+
+    const auto request = "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    client.write (request.data(), (int) request.size());
+
+    std::string answer;
+    char buffer[65536];
+    while (client.waitUntilReady (true, 2000) > 0)
+    {
+        const auto n = client.read (buffer, (int) sizeof (buffer), false);
+        if (n <= 0)
+            break;
+        answer.append (buffer, (size_t) n);
+    }
+    return answer;
+}
 } // namespace
 
 TEST (HttpTestServer, AnswersScriptedPathsAndRecordsRequestLines)
@@ -47,9 +68,12 @@ TEST (HttpTestServer, TruncatedAndGeneratedBodies)
     generated.generatedBytes = 200000;
     server.setResponse ("/big", generated);
 
-    int status = 0;
-    EXPECT_EQ (fetch (server.url ("/short"), status), "abc");
-    EXPECT_EQ (fetch (server.url ("/big"), status).length(), 200000);
+    const auto shortAnswer = rawGet (server, "/short");
+    EXPECT_NE (shortAnswer.find ("Content-Length: 100\r\n"), std::string::npos);
+    EXPECT_EQ (shortAnswer.substr (shortAnswer.size() - 7), "\r\n\r\nabc");
+
+    const auto bigAnswer = rawGet (server, "/big");
+    EXPECT_EQ (bigAnswer.size() - (bigAnswer.find ("\r\n\r\n") + 4), 200000u);
 }
 
 TEST (HttpTestServer, RecordsAClientThatGivesUpOnADelayedAnswer)
