@@ -280,7 +280,7 @@ juce::String downloadLatestRelease (const juce::String& productName, const juce:
                             ? destinationFolder
                             : juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName() + "/Tessmar/Qoro/Update/";
 
-    const auto checksum = release["checksum"].toString();
+    const auto checksum = release["binary"]["checksum"].toString();
     const auto url = release["binary"]["url"];
     debugLine (juce::JSON::toString (release, true));
     debugLine (url.toString());

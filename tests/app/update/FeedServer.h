@@ -75,7 +75,7 @@ public:
     void serveRelease (const juce::String& productName, const juce::String& version, int releaseNumber,
                        const std::string& imagePath, const std::string& image)
     {
-        server.setResponse (imagePath, Response::ok (image));
+        server.setResponse (juce::String (imagePath).replace (" ", "%20").toStdString(), Response::ok (image));
         serveFeed (feedJson (productName, version, releaseNumber, server.url (imagePath), md5Of (image)));
     }
 
