@@ -237,25 +237,39 @@ int Registry::openKey (Key parent, const std::string& subKey, Key& result)
     return success;
 }
 
-int Registry::queryValue (Key key, const std::string& valueName, char* buffer, uint32_t& size)
+namespace
+{
+// Finds a value of an open key: success, notFound or invalidParameter.
+int findValue (Registry::Key key, const std::string& valueName, Value& result)
 {
     std::string path;
     if (! pathOf (key, path))
-        return invalidParameter;
+        return Registry::invalidParameter;
 
     const auto hive = loadHive();
     auto section = hive.find (lowerCase (path));
     if (section == hive.end())
-        return notFound;
+        return Registry::notFound;
 
     auto value = section->second.find (lowerCase (valueName));
     if (value == section->second.end())
-        return notFound;
+        return Registry::notFound;
 
-    if (value->second.type != typeString)
+    result = value->second;
+    return Registry::success;
+}
+} // namespace
+
+int Registry::queryValue (Key key, const std::string& valueName, char* buffer, uint32_t& size)
+{
+    Value value;
+    if (const auto status = findValue (key, valueName, value); status != success)
+        return status;
+
+    if (value.type != typeString)
         return unsupportedType;
 
-    const auto& text = value->second.text;
+    const auto& text = value.text;
     const auto needed = (uint32_t) text.size() + 1;
     const auto available = size;
     size = needed;
@@ -274,22 +288,13 @@ int Registry::queryDword (Key key, const std::string& valueName, uint32_t& type,
 {
     type = 0;
     number = 0;
-    std::string path;
-    if (! pathOf (key, path))
-        return invalidParameter;
+    Value value;
+    if (const auto status = findValue (key, valueName, value); status != success)
+        return status;
 
-    const auto hive = loadHive();
-    auto section = hive.find (lowerCase (path));
-    if (section == hive.end())
-        return notFound;
-
-    auto value = section->second.find (lowerCase (valueName));
-    if (value == section->second.end())
-        return notFound;
-
-    type = value->second.type;
+    type = value.type;
     if (type == typeDword)
-        number = value->second.number;
+        number = value.number;
     return success;
 }
 
