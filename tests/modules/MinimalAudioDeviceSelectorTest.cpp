@@ -393,6 +393,47 @@ TEST_F (MinimalAudioDeviceSelectorTest, LayoutAndLabels)
     }
 }
 
+/** Whether the rows [top, bottom) of the picture hold a nearly white, opaque pixel. */
+bool hasWhitePixel (const juce::Image& image, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto c = image.getPixelAt (x, y); c.getAlpha() > 200 && c.getBrightness() > 0.9f && c.getSaturation() < 0.1f)
+                return true;
+    return false;
+}
+
+bool isClear (const juce::Image& image, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                return false;
+    return true;
+}
+
+TEST_F (MinimalAudioDeviceSelectorTest, DrawsWhiteLabelsAndNoHiddenChannelRows)
+{
+    addType ("Test Inputs", standardDevices());
+    addType ("Other Inputs", {});
+    open ("Five Inputs");
+    makeSelector();
+
+    // Rows: type label 0-24, type list 24-48, device label 60-84, device list 84-108,
+    // channel label 120-144, channel list 144-168.
+    auto picture = selector->createComponentSnapshot (selector->getLocalBounds());
+    EXPECT_TRUE (hasWhitePixel (picture, 0, 24));
+    EXPECT_TRUE (hasWhitePixel (picture, 60, 84));
+    EXPECT_TRUE (hasWhitePixel (picture, 120, 144));
+    EXPECT_FALSE (isClear (picture, 144, 168));
+    EXPECT_TRUE (isClear (picture, 48, 60));
+
+    choose (deviceList(), 5); // one channel: the channel rows stay empty
+    picture = selector->createComponentSnapshot (selector->getLocalBounds());
+    EXPECT_FALSE (isClear (picture, 84, 108));
+    EXPECT_TRUE (isClear (picture, 108, 200));
+}
+
 TEST_F (MinimalAudioDeviceSelectorTest, NoInputsWantedShowsNoLists)
 {
     addType ("Test Inputs", standardDevices());
