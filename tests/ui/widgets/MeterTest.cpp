@@ -207,6 +207,8 @@ TEST_F (CombinedMeter, ClipStatesSetTheIndicatorAndAnnounceOnceInAWindow)
     AccessibilityAnnouncer::ScopedSink sink ([&] (const juce::String& t, AccessibilityAnnouncer::Priority p) { said.push_back ({ t, p }); });
     ScopedOnDesktop window (meter);
     auto& button = meter.getClipButton();
+    EXPECT_EQ (button.getName(), "Mic 1");
+    EXPECT_EQ (button.getDescription(), "Mic 1 clipping indicator off");
 
     meter.setClipState (2);
     meter.setClipState (2);
