@@ -27,7 +27,7 @@ juce::String textFrom (const uint16_t (&field)[N])
 }
 } // namespace
 
-UsbDeviceImpl::UsbDeviceImpl (const DriverLibrary& d, int enumerationIndex, TUsbAudioHandle h)
+UsbDeviceImpl::UsbDeviceImpl (const DriverLibrary& d, int enumerationIndex, TUsbAudioHandle h, bool readSerialNumber)
     : driver (d), index (enumerationIndex), handle (h)
 {
     bool propertiesRead = false;
@@ -37,9 +37,8 @@ UsbDeviceImpl::UsbDeviceImpl (const DriverLibrary& d, int enumerationIndex, TUsb
     {
         propertiesRead = true;
         productName = textFrom (properties.productString);
-       #if ! UACLIB_LAUNCHER_BUILD
-        serialNumber = textFrom (properties.serialNumberString);
-       #endif
+        if (readSerialNumber)
+            serialNumber = textFrom (properties.serialNumberString);
     }
     else
     {

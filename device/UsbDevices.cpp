@@ -5,17 +5,12 @@
 
 namespace UacLib
 {
-#if ! UACLIB_LAUNCHER_BUILD
 JUCE_IMPLEMENT_SINGLETON (UsbDevices)
-#endif
 
 DriverLibrary::Options UsbDevices::defaultOptions()
 {
     DriverLibrary::Options options;
     options.searchFolder = juce::File (juce::String (platform::ExecutableLocation::folder()));
-   #if UACLIB_LAUNCHER_BUILD
-    options.programFilesFallback = false;
-   #endif
     return options;
 }
 
@@ -32,9 +27,7 @@ UsbDevices::UsbDevices (const DriverLibrary::Options& options)
 UsbDevices::~UsbDevices()
 {
     impl.reset();
-   #if ! UACLIB_LAUNCHER_BUILD
     clearSingletonInstance();
-   #endif
 }
 
 void UsbDevices::addListener (Listener* listener)

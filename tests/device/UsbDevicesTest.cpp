@@ -285,3 +285,17 @@ TEST_F (UsbDevicesTest, SeesAnInterfacePluggedByAnotherProcess)
     EXPECT_EQ (recorder.events[0].serial, "OTHER-PROCESS");
     devices.removeListener (&recorder);
 }
+
+TEST_F (UsbDevicesTest, WithoutSerialNumbersEveryDeviceHasAnEmptyOne)
+{
+    // The launcher's setting, in the same class as the application's list.
+    sim.plug ("kiv8", "K8-0009");
+    auto options = UsbDevices::defaultOptions();
+    options.serialNumbers = false;
+    UsbDevices devices (options);
+
+    auto* d = devices.getDevices (KIV_VENDOR_ID, 7).getFirst();
+    ASSERT_NE (d, nullptr);
+    EXPECT_EQ (d->getSerialNumber(), "");
+    EXPECT_EQ (d->getProductName(), "KIV 8");
+}
