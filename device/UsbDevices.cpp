@@ -33,12 +33,13 @@ UsbDevices::~UsbDevices()
 void UsbDevices::addListener (Listener* listener)
 {
     if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+        listeners.add (listener);
 }
 
 void UsbDevices::removeListener (Listener* listener)
 {
-    listeners.removeFirstMatchingValue (listener);
+    if (listener != nullptr)
+        listeners.remove (listener);
 }
 
 juce::Array<UsbDevice*> UsbDevices::getDevices (int vendorId, int productId) const
@@ -58,10 +59,6 @@ const DriverLibrary& UsbDevices::getDriver() const
 
 void UsbDevices::callListeners (const std::function<void (Listener&)>& fn)
 {
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        fn (*listeners.getUnchecked (i));
-        i = juce::jmin (i, listeners.size());
-    }
+    listeners.call ([&fn] (Listener& l) { fn (l); });
 }
 } // namespace UacLib

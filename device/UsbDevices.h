@@ -48,13 +48,13 @@ public:
     const DriverLibrary& getDriver() const;
 
     /** Calls fn on every listener from the last registered to the first; a listener may
-        remove itself during the call. Message thread only. */
+        remove itself or others during the call. Message thread only. */
     void callListeners (const std::function<void (Listener&)>& fn);
 
     static DriverLibrary::Options defaultOptions();
 
 private:
-    juce::Array<Listener*> listeners;
+    juce::ListenerList<Listener> listeners;
     std::unique_ptr<UsbDevicesImpl> impl;
 
     JUCE_DECLARE_NON_COPYABLE (UsbDevices)

@@ -163,6 +163,21 @@ void kivsim_dfu_set_speed (uint32_t bytesPerSecond)
     SimFirmware::instance().setSpeed (bytesPerSecond);
 }
 
+void kivsim_dfu_set_stalled (int stalled)
+{
+    SimFirmware::instance().setStalled (stalled != 0);
+}
+
+void kivsim_dfu_hold_loads (int hold)
+{
+    SimFirmware::instance().setHoldLoads (hold != 0);
+}
+
+uint32_t kivsim_dfu_loads_waiting (void)
+{
+    return SimFirmware::instance().loadsWaiting();
+}
+
 void kivsim_dfu_set_reboot_delay (uint32_t milliseconds)
 {
     SimFirmware::instance().setRebootDelay (milliseconds);

@@ -230,6 +230,16 @@ KIVSIM_API void kivsim_dfu_set_revert_fault (int fault);
    on the driver's thread, so it can start and end between two status reads. */
 KIVSIM_API void kivsim_dfu_set_speed (uint32_t bytesPerSecond);
 
+/* While stalled is non-zero, a running transfer stays in state 3 and its bytes done stop
+   rising (a transfer the interface has stopped answering). */
+KIVSIM_API void kivsim_dfu_set_stalled (int stalled);
+
+/* While hold is non-zero, TUSBAUDIO_LoadFirmwareImageFromBuffer waits (at most 10 s)
+   before it does anything: a large image being copied into the driver.
+   kivsim_dfu_loads_waiting gives the number of loads waiting now. */
+KIVSIM_API void kivsim_dfu_hold_loads (int hold);
+KIVSIM_API uint32_t kivsim_dfu_loads_waiting (void);
+
 /* Time from a reboot's unplug to its plug (default 300 ms); KIVSIM_DFU_NEVER_BACK keeps
    the interface unplugged. */
 KIVSIM_API void kivsim_dfu_set_reboot_delay (uint32_t milliseconds);

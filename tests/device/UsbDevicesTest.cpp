@@ -188,6 +188,46 @@ TEST_F (UsbDevicesTest, ListenersAreCalledLastFirstAndMayRemoveThemselves)
     devices.removeListener (&c);
 }
 
+TEST_F (UsbDevicesTest, AListenerRemovingAnotherLeavesEveryOtherCalledOnce)
+{
+    UsbDevices devices;
+    std::vector<int> calls;
+
+    struct Remover : UsbDevices::Listener
+    {
+        Remover (int i, std::vector<int>& c) : id (i), calls (c) {}
+        void deviceAdded (UsbDevice*) override
+        {
+            calls.push_back (id);
+            if (devices != nullptr)
+                devices->removeListener (std::exchange (victim, nullptr));
+            devices = nullptr;
+        }
+        void deviceRemoved (UsbDevice*) override {}
+        int id;
+        std::vector<int>& calls;
+        UsbDevices* devices = nullptr;
+        Listener* victim = nullptr;
+    };
+
+    // Called last first: 4, 3 (which removes 2, not yet called), 1.
+    Remover one (1, calls), two (2, calls), three (3, calls), four (4, calls);
+    three.devices = &devices;
+    three.victim = &two;
+    for (auto* l : { &one, &two, &three, &four })
+        devices.addListener (l);
+
+    sim.plug ("kiv4");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return calls.size() >= 3; }));
+    sim.plug ("kiv4");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return calls.size() >= 6; }));
+    testsupport::runMessageLoopFor (100);
+    EXPECT_EQ (calls, (std::vector<int> { 4, 3, 1, 4, 3, 1 }));
+
+    for (auto* l : { &one, &three, &four })
+        devices.removeListener (l);
+}
+
 TEST_F (UsbDevicesTest, OpensClosesAndSendsClassRequests)
 {
     const auto serial = sim.plug ("kiv8");
