@@ -102,6 +102,17 @@ void kivsim_fail_config_descriptor (const char* serial, int fail)
     SimDriver::instance().setConfigDescriptorFault (textOrEmpty (serial), fail != 0);
 }
 
+void kivsim_set_record_text (const char* serial, const uint16_t* units, uint32_t count)
+{
+    SimDriver::instance().setRecordText (textOrEmpty (serial),
+                                         units != nullptr ? std::vector<uint16_t> (units, units + count) : std::vector<uint16_t>());
+}
+
+void kivsim_pad_config_descriptor (const char* serial, uint32_t extraBytes)
+{
+    SimDriver::instance().setConfigPadding (textOrEmpty (serial), extraBytes);
+}
+
 void kivsim_fail_next_opens (uint32_t count)
 {
     SimDriver::instance().failNextOpens (count);

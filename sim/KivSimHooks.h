@@ -69,6 +69,18 @@ KIVSIM_API uint32_t kivsim_list (KivSimInterface* interfaces, uint32_t capacity)
 KIVSIM_API void kivsim_fail_properties (const char* serial, int fail);
 KIVSIM_API void kivsim_fail_config_descriptor (const char* serial, int fail);
 
+/* The device properties record of this serial number gets these UTF-16 units in its
+   product and serial-number text fields (256 units each): up to 256 of them, with no
+   terminating zero when there are 256 or more (a driver that fills a field to its end).
+   count 0 restores the interface's own texts. */
+KIVSIM_API void kivsim_set_record_text (const char* serial, const uint16_t* units, uint32_t count);
+
+/* The configuration descriptor of this serial number grows by extraBytes of further
+   descriptors (4 bytes each, the last one shorter) after its own, and its total length
+   with it; TUSBAUDIO_GetUsbConfigDescriptor then copies what fits into the caller's
+   buffer and reports success with the whole length. 0 restores the interface's own. */
+KIVSIM_API void kivsim_pad_config_descriptor (const char* serial, uint32_t extraBytes);
+
 /* The next count calls of TUSBAUDIO_OpenDeviceByIndex fail. */
 KIVSIM_API void kivsim_fail_next_opens (uint32_t count);
 
