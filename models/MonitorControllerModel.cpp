@@ -527,19 +527,14 @@ void MonitorControllerModel::systemChanged (int kind)
 
 void MonitorControllerModel::revalidateTalkbackInput()
 {
-    const int first = definition.getFirstDigitalInput();
-    const int offset = talkbackInputValue - first;
+    // The digital inputs that exist are those the system model says the optical inputs
+    // carry (the strips follow the same rule): a talkback input beyond them is cleared.
+    const int channel = talkbackInputValue - definition.getFirstDigitalInput();
 
-    if (systemModel == nullptr || offset < 0 || offset >= channelsPerOpticalPort * definition.getNumOpticalInputs())
+    if (systemModel == nullptr || channel < 0 || channel >= channelsPerOpticalPort * definition.getNumOpticalInputs())
         return;
 
-    const int channel = offset % channelsPerOpticalPort;
-    const int format = systemModel->getOpticalInputMode (offset / channelsPerOpticalPort);
-
-    const bool carried = format == SystemModel::spdif ? channel < 2
-                       : format == SystemModel::adat  ? channel < 4 || systemModel->getSampleRate() <= 48000
-                                                      : true;
-    if (! carried)
+    if (! systemModel->isOpticalChannelActive (channel))
         setTalkbackInput (-1);
 }
 
