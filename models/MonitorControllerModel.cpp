@@ -225,6 +225,9 @@ void MonitorControllerModel::setTalkback (bool on) { setFlag (talkbackOn, talkba
 
 void MonitorControllerModel::setMonitorOutput (int output)
 {
+    if (output != mainSpeakers && output != alternativeSpeakers)
+        return;
+
     monitorOutputValue = output;
     controls.setMonitorOutput (unit, output);
     notify (monitorOutput, output);
@@ -296,6 +299,12 @@ void MonitorControllerModel::clearMonitorSources()
 //==============================================================================
 void MonitorControllerModel::setHeadphoneCut (int pair, bool on)
 {
+    // Both channels of the pair must be monitored outputs: a pair outside them would mute
+    // the main outputs, the master channel or nothing at all.
+    const int last = monitoredOutput + 2 * pair + 1;
+    if (pair < 0 || (monitoredFeatureUnit != nullptr && last >= monitoredFeatureUnit->getNumChannels()))
+        return;
+
     if (headphoneCutKnown && on == headphoneCutOn)
         return;
 

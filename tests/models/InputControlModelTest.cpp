@@ -5,6 +5,7 @@
 
 #include "device/UacStatus.h"
 #include "tests/device/ConfigurationFixture.h"
+#include "tests/models/AllocationCounter.h"
 #include "tests/models/ModelTestSupport.h"
 #include "tests/support/DebugCapture.h"
 
@@ -431,5 +432,21 @@ TEST (InputControlModel, EveryControlOfEveryModelCanBeSetAndChangedOnTheInterfac
             }
         }
         ic.model.removeListener (&ic.recorder);
+    }
+}
+
+TEST (InputControlModel, APollAllocatesNothingOnceRunning)
+{
+    for (const char* model : { "kiv4", "kiv8", "kiv16" })
+    {
+        SCOPED_TRACE (model);
+        InputControl ic (model);
+        ic.model.poll();
+        ic.model.poll();
+
+        modeltests::AllocationCounter allocations;
+        for (int i = 0; i < 10; ++i)
+            ic.model.poll();
+        EXPECT_EQ (allocations.count(), 0u) << "allocations in ten polls";
     }
 }
