@@ -108,6 +108,15 @@ void kivsim_set_record_text (const char* serial, const uint16_t* units, uint32_t
                                          units != nullptr ? std::vector<uint16_t> (units, units + count) : std::vector<uint16_t>());
 }
 
+uint32_t kivsim_set_clock_name (const char* serial, uint8_t clockId, const uint16_t* units, uint32_t count)
+{
+    if (units == nullptr && count > 0)
+        return SimStatus::invalidParameter;
+
+    return SimDriver::instance().setClockName (textOrEmpty (serial), clockId,
+                                               std::u16string (units, units + count));
+}
+
 void kivsim_pad_config_descriptor (const char* serial, uint32_t extraBytes)
 {
     SimDriver::instance().setConfigPadding (textOrEmpty (serial), extraBytes);

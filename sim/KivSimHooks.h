@@ -81,6 +81,11 @@ KIVSIM_API void kivsim_set_record_text (const char* serial, const uint16_t* unit
    buffer and reports success with the whole length. 0 restores the interface's own. */
 KIVSIM_API void kivsim_pad_config_descriptor (const char* serial, uint32_t extraBytes);
 
+/* The interface with this serial number, as this process sees it, names clock source
+   clockId with these UTF-16 units, in its string descriptor and in the driver's clock
+   records. Returns a status. */
+KIVSIM_API uint32_t kivsim_set_clock_name (const char* serial, uint8_t clockId, const uint16_t* units, uint32_t count);
+
 /* The next count calls of TUSBAUDIO_OpenDeviceByIndex fail. */
 KIVSIM_API void kivsim_fail_next_opens (uint32_t count);
 

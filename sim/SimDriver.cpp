@@ -423,6 +423,16 @@ void SimDriver::setConfigPadding (const std::string& serial, uint32_t extraBytes
         configPadding[serial] = extraBytes;
 }
 
+uint32_t SimDriver::setClockName (const std::string& serial, uint8_t clockId, std::u16string name)
+{
+    std::lock_guard<std::mutex> l (lock);
+    auto* device = findBySerial (serial);
+    if (device == nullptr)
+        return SimStatus::noSuchDevice;
+
+    return device->setClockName (clockId, std::move (name)) ? SimStatus::success : SimStatus::invalidParameter;
+}
+
 void SimDriver::failNextOpens (uint32_t count)
 {
     std::lock_guard<std::mutex> l (lock);

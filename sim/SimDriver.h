@@ -60,6 +60,7 @@ public:
     void setConfigDescriptorFault (const std::string& serial, bool fail);
     void setRecordText (const std::string& serial, std::vector<uint16_t> units);
     void setConfigPadding (const std::string& serial, uint32_t extraBytes);
+    uint32_t setClockName (const std::string& serial, uint8_t clockId, std::u16string name);
     void failNextOpens (uint32_t count);
     void setApiMajorVersion (uint32_t major);
     void setCheckApiVersionAnswer (bool answer);

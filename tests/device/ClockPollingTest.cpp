@@ -310,6 +310,27 @@ TEST (ClockManager, SelectsAClockSourceOnlyByAListedName)
     EXPECT_EQ (clocks.setClockSourceByName (detached, name), statusFailure);
 }
 
+TEST (ClockManager, SelectsAClockSourceWhoseNameLiesOutsideTheBasicPlane)
+{
+    // The string descriptor and the driver's clock record carry the name as UTF-16 with a
+    // surrogate pair; both are read with the same decoder, so the names match.
+    OpenedInterface kiv ("kiv16");
+    auto& t = *kiv.topology;
+    const uint16_t name[] = { 'O', 'p', 't', ' ', 0xD83C, 0xDFB5, ' ', '2' };
+    ASSERT_EQ (kivsim_set_clock_name (kiv.serial.c_str(), 44, name, (uint32_t) std::size (name)), 0u);
+
+    auto* clock = t.findClockSource (44);
+    ASSERT_NE (clock, nullptr);
+    EXPECT_EQ (kiv.device->getStringDescriptor (0, clock->getNameIndex()),
+               juce::String ("Opt ") + juce::String::charToString (0x1F3B5) + " 2");
+
+    auto* selector = t.getClockSelector (0);
+    ASSERT_EQ (selector->selectClockSource (44), statusSuccess);
+    UacClockSource* selected = nullptr;
+    ASSERT_EQ (selector->getSelectedClockSource (selected), statusSuccess);
+    EXPECT_EQ (selected, clock);
+}
+
 TEST (DriverSettings, AsioBufferSize)
 {
     testsupport::DebugCapture log;
