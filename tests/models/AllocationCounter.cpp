@@ -7,9 +7,11 @@
 
 namespace
 {
-std::atomic<bool> counting { false };
-std::atomic<size_t> counted { 0 };
+// Only the thread that made the counter counts: other threads of the program (the device
+// list's watcher, the framework's) allocate whenever they like.
+thread_local bool counting = false;
 thread_local bool inside = false;
+std::atomic<size_t> counted { 0 };
 
 /** True when the caller's code lies in the main program rather than a shared library. */
 bool fromThisProgram (void* caller)

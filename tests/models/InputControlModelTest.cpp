@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace modeltests;
 
 namespace
@@ -449,4 +451,38 @@ TEST (InputControlModel, APollAllocatesNothingOnceRunning)
             ic.model.poll();
         EXPECT_EQ (allocations.count(), 0u) << "allocations in ten polls";
     }
+}
+
+TEST (InputControlModel, AListenerRemovingAnotherDuringACallLeavesEveryOtherCalledOnce)
+{
+    InputControl ic ("kiv8");
+
+    struct Named : InputControlModel::Listener
+    {
+        Named (int i, std::vector<int>& c) : id (i), calls (c) {}
+        void inputControlChanged (InputControlModel* m, int, int, const juce::var&) override
+        {
+            calls.push_back (id);
+            if (victim != nullptr)
+                m->removeListener (std::exchange (victim, nullptr));
+        }
+        int id;
+        std::vector<int>& calls;
+        InputControlModel::Listener* victim = nullptr;
+    };
+
+    // Called last first: 4, 3 (which removes 2, not yet called), 1.
+    std::vector<int> calls;
+    Named one (1, calls), two (2, calls), three (3, calls), four (4, calls);
+    for (auto* l : { &one, &two, &three, &four })
+        ic.model.addListener (l);   // each replays the model's state to itself
+    calls.clear();
+    three.victim = &two;
+
+    ic.model.setParameter (InputControlModel::phantomPower, 1, 1);
+    ic.model.poll();
+    EXPECT_EQ (calls, (std::vector<int> { 4, 3, 1 }));
+
+    for (auto* l : { &one, &three, &four })
+        ic.model.removeListener (l);
 }
