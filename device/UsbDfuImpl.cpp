@@ -162,6 +162,7 @@ int UsbDfuImpl::startSegment (int index, int count)
 
     const juce::ScopedLock sl (lock);
     loading = false;
+    progressSince = juce::Time::getMillisecondCounter();   // the load is no stall
 
     if (! loaded)
     {

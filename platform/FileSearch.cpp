@@ -32,7 +32,8 @@ bool FileSearch::isRegularFile (const juce::File& file)
 
 juce::File FileSearch::findFirst (const juce::File& folder, const juce::String& fileName, int depth)
 {
-    if (! folder.isDirectory() || folder.isSymbolicLink())
+    // The starting folder may be reached through a link; links below it are not followed.
+    if (! folder.isDirectory())
         return {};
 
     for (auto& file : sortedChildren (folder, juce::File::findFiles))

@@ -236,3 +236,19 @@ TEST (DriverBinding, ReadsTheClassIdentifierFromCustomIni)
         EXPECT_EQ (DriverLibrary::isWellFormedClassIdentifier (classId), c.wellFormed);
     }
 }
+
+TEST (DriverBinding, TheProgramsFolderReachedThroughALinkIsStillSearched)
+{
+    testsupport::SimulatedInterfaces sim;
+    Fixture fixture;
+    fixture.ini ("driver/custom.ini", iniText);
+    fixture.registry.replaceWithText (registryFor (guid, driverLibrary()));
+    const auto linked = fixture.root.getFile().getChildFile ("linked-app");
+    ASSERT_TRUE (fixture.app.createSymbolicLink (linked, true));
+
+    DriverLibrary::Options options;
+    options.searchFolder = linked;
+    options.programFilesFallback = false;
+    UsbDevices devices (options);
+    EXPECT_TRUE (devices.getDriver().isBound());
+}
