@@ -1,3 +1,5 @@
+#include "tests/support/ScopedDefaultLook.h"
+#include "tests/support/ScreenPointer.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/look/PainterProperties.h"
 #include "ui/widgets/AnimatedLinkButton.h"
@@ -13,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-using kittests::DefaultLook;
-using kittests::OnScreen;
+using Look = testsupport::ScopedDefaultLook<kittests::KitTestLook>;
+using testsupport::ScreenPointer;
 using kittests::pixelAt;
 
 namespace
@@ -149,7 +151,7 @@ protected:
     void SetUp() override { UiUpdateTimer::deleteInstance(); }
     void TearDown() override { UiUpdateTimer::deleteInstance(); }
 
-    DefaultLook<> look;
+    Look look;
 };
 
 TEST_F (FlashClock, TheFirstRegistrationStartsItAndTheLastRemovalStopsIt)
@@ -265,7 +267,7 @@ TEST_F (FlashClock, BlinkingPausesWhileThePointerIsOverTheButton)
     button.setToggleState (true, juce::dontSendNotification);
     settle (button);
     button.setFlashMode (IlluminatedButton::flashWhileOn);
-    OnScreen screen (window);
+    ScreenPointer screen (window);
     ASSERT_TRUE (flashClock().isRegistered (&button));
 
     screen.moveTo ({ 60, 30 });
@@ -298,7 +300,7 @@ struct FadeCase
 {
     const char* what;
     bool startOn;
-    std::function<void (OnScreen&, IlluminatedButton&)> act;
+    std::function<void (ScreenPointer&, IlluminatedButton&)> act;
     float expected;
 };
 
@@ -307,10 +309,10 @@ TEST (IlluminatedButtonFade, HoverClicksAndLeavingAsOneTable)
     const juce::Point<int> inside { 60, 30 }, outside { 5, 5 };
 
     const FadeCase cases[] = {
-        { "hovering an on button", true, [&] (OnScreen& s, IlluminatedButton&) { s.moveTo (inside); }, 0.5f },
-        { "hovering an off button", false, [&] (OnScreen& s, IlluminatedButton&) { s.moveTo (inside); }, 0.5f },
+        { "hovering an on button", true, [&] (ScreenPointer& s, IlluminatedButton&) { s.moveTo (inside); }, 0.5f },
+        { "hovering an off button", false, [&] (ScreenPointer& s, IlluminatedButton&) { s.moveTo (inside); }, 0.5f },
         { "a click to off under the pointer", true,
-          [&] (OnScreen& s, IlluminatedButton& b)
+          [&] (ScreenPointer& s, IlluminatedButton& b)
           {
               s.moveTo (inside);
               settle (b);
@@ -318,7 +320,7 @@ TEST (IlluminatedButtonFade, HoverClicksAndLeavingAsOneTable)
           },
           0.0f },
         { "leaving and re-entering after the click", true,
-          [&] (OnScreen& s, IlluminatedButton& b)
+          [&] (ScreenPointer& s, IlluminatedButton& b)
           {
               s.clickAt (inside);
               settle (b);
@@ -328,7 +330,7 @@ TEST (IlluminatedButtonFade, HoverClicksAndLeavingAsOneTable)
           },
           0.5f },
         { "leaving an on button", true,
-          [&] (OnScreen& s, IlluminatedButton& b)
+          [&] (ScreenPointer& s, IlluminatedButton& b)
           {
               s.moveTo (inside);
               settle (b);
@@ -337,7 +339,7 @@ TEST (IlluminatedButtonFade, HoverClicksAndLeavingAsOneTable)
           1.0f },
     };
 
-    DefaultLook<> look;
+    Look look;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -346,7 +348,7 @@ TEST (IlluminatedButtonFade, HoverClicksAndLeavingAsOneTable)
         IlluminatedButton button ("fade", 0);
         button.setBounds (40, 20, 100, 40);
         window.addAndMakeVisible (button);
-        OnScreen screen (window);
+        ScreenPointer screen (window);
 
         button.setToggleState (c.startOn, juce::dontSendNotification);
         settle (button);
@@ -360,7 +362,7 @@ TEST (IlluminatedButtonFade, HoverClicksAndLeavingAsOneTable)
 
 TEST (IlluminatedButtonFade, ZeroToOneTakesEightStepsAndTheSameStateDoesNothing)
 {
-    DefaultLook<> look;
+    Look look;
     IlluminatedButton button ("b", 0);
 
     button.setToggleState (true, juce::dontSendNotification);
@@ -383,11 +385,11 @@ TEST (IlluminatedButtonFade, ZeroToOneTakesEightStepsAndTheSameStateDoesNothing)
 //==============================================================================
 TEST (IlluminatedButtonColours, EachConstructorBuildsItsRampsAndAColourChangeRebuildsThem)
 {
-    DefaultLook<> look;
-    look.look.setColour (IlluminatedButton::offColourId, juce::Colour (0xff101010));
-    look.look.setColour (IlluminatedButton::onColourId, juce::Colour (0xff202020));
-    look.look.setColour (IlluminatedButton::textOffColourId, juce::Colour (0xff303030));
-    look.look.setColour (IlluminatedButton::textOnColourId, juce::Colour (0xff404040));
+    Look look;
+    look->setColour (IlluminatedButton::offColourId, juce::Colour (0xff101010));
+    look->setColour (IlluminatedButton::onColourId, juce::Colour (0xff202020));
+    look->setColour (IlluminatedButton::textOffColourId, juce::Colour (0xff303030));
+    look->setColour (IlluminatedButton::textOnColourId, juce::Colour (0xff404040));
 
     const juce::Colour red (0xffff0000), blue (0xff0000ff), white (0xffffffff);
 
@@ -428,13 +430,13 @@ TEST (IlluminatedButtonColours, EachConstructorBuildsItsRampsAndAColourChangeReb
 
 TEST (IlluminatedButtonPainting, TheLookDrawsTheTextInTheRampColourAndAnIconOnlyButtonDrawsItsText)
 {
-    DefaultLook<> look;
+    Look look;
     IlluminatedButton lit ("lit", juce::Colours::black, juce::Colours::black, juce::Colour (0xff00ff00), 0);
     lit.setSize (60, 30);
     lit.setToggleState (true, juce::dontSendNotification);
     settle (lit);
     pixelAt (lit, 0, 0);
-    EXPECT_EQ (look.look.lastIlluminatedTextColour, juce::Colour (0xff00ff00));
+    EXPECT_EQ (look->lastIlluminatedTextColour, juce::Colour (0xff00ff00));
 
     // Draw as icon without a path: only the text, in the off text colour, no painter call.
     IlluminatedButton text ("text", juce::Colours::black, 0);
@@ -442,9 +444,9 @@ TEST (IlluminatedButtonPainting, TheLookDrawsTheTextInTheRampColourAndAnIconOnly
     text.setButtonText ("W");
     text.setIconPath ({}, true);
     text.setSize (60, 60);
-    const auto calls = look.look.illuminatedTextCalls;
+    const auto calls = look->illuminatedTextCalls;
     const auto snapshot = text.createComponentSnapshot (text.getLocalBounds(), true, 1.0f);
-    EXPECT_EQ (look.look.illuminatedTextCalls, calls);
+    EXPECT_EQ (look->illuminatedTextCalls, calls);
     EXPECT_EQ (snapshot.getPixelAt (2, 2).getAlpha(), 0) << "no background";
     int lit_pixels = 0;
     for (int y = 0; y < 60; ++y)
@@ -455,7 +457,7 @@ TEST (IlluminatedButtonPainting, TheLookDrawsTheTextInTheRampColourAndAnIconOnly
 
 TEST (IlluminatedButtonPainting, AnIconIsStrokedInUnitCoordinatesScaledToTheSquare)
 {
-    DefaultLook<> look;
+    Look look;
     IlluminatedButton button ("icon", juce::Colours::transparentBlack, 0);
     button.setColour (IlluminatedButton::textOffColourId, juce::Colours::white);
     juce::Path bar;
@@ -473,7 +475,7 @@ TEST (IlluminatedButtonPainting, AnIconIsStrokedInUnitCoordinatesScaledToTheSqua
 //==============================================================================
 TEST (ButtonComposites, PolarityButtonIgnoresItsTextAndCarriesItsGlyph)
 {
-    DefaultLook<> look;
+    Look look;
     ModernPolarityButton button ("Polarity 1");
     EXPECT_EQ (button.getButtonText(), "Polarity 1");
     EXPECT_TRUE ((bool) button.getProperties()[PainterProperties::ignoreText]);
@@ -488,7 +490,7 @@ TEST (ButtonComposites, PolarityButtonIgnoresItsTextAndCarriesItsGlyph)
 
 TEST (ButtonComposites, LinkButtonTextsAndLayout)
 {
-    DefaultLook<> look;
+    Look look;
     ModernLinkButton link ("Input 1", "Input 2");
     EXPECT_EQ (link.getName(), "Modern Link Button");
     EXPECT_EQ (link.getButton().getName(), "Link Button");
@@ -507,17 +509,17 @@ TEST (ButtonComposites, LinkButtonTextsAndLayout)
 
 TEST (ButtonComposites, ToggleIsPaintedByTheLookInItsOwnColour)
 {
-    DefaultLook<> look;
+    Look look;
     ModernToggleButton toggle (juce::Colour (0xff123456), "Mono");
     toggle.setSize (40, 20);
     EXPECT_EQ (pixelAt (toggle, 5, 5), juce::Colour (0xff123456));
-    EXPECT_EQ (look.look.lastToggleColour, juce::Colour (0xff123456));
+    EXPECT_EQ (look->lastToggleColour, juce::Colour (0xff123456));
 }
 
 //==============================================================================
 TEST (AnimatedLinkButton, TheSameStateNeitherAnimatesNorNotifies)
 {
-    DefaultLook<> look;
+    Look look;
     AnimatedLinkButton link ("Link 1", juce::Colours::darkgrey);
     int clicks = 0;
     link.onClick = [&] { ++clicks; };
@@ -550,7 +552,7 @@ TEST (AnimatedLinkButton, TheGlyphFillsTheMiddleHalf)
 
 TEST (AnimatedLinkButton, TheWhiteConnectorGrowsFromTheCentre)
 {
-    DefaultLook<> look;
+    Look look;
     AnimatedLinkButton link ("Link", juce::Colours::darkgrey);
     link.setSize (200, 41); // the middle line lies on pixel row 20
     const int row = 20;

@@ -1,4 +1,6 @@
 #include "tests/ui/widgets/KitTestLook.h"
+#include "tests/support/ScopedDefaultLook.h"
+#include "tests/support/ScreenPointer.h"
 #include "ui/widgets/ChannelIndicatorColour.h"
 #include "ui/widgets/ChannelStripName.h"
 #include "ui/widgets/ComponentMouseEvent.h"
@@ -11,9 +13,8 @@
 
 #include <set>
 
-using kittests::DefaultLook;
-using kittests::KitTestLook;
-using kittests::OnScreen;
+using Look = testsupport::ScopedDefaultLook<kittests::KitTestLook>;
+using testsupport::ScreenPointer;
 
 namespace
 {
@@ -167,13 +168,13 @@ TEST (IndicatorLED, AStateWithoutAColourDrawsATransparentLed)
 //==============================================================================
 TEST (ChannelIndicatorColour, AnAnimatedChangePassesFourBlendsThenLands)
 {
-    DefaultLook<> look;
+    Look look;
     ChannelIndicatorColour strip ("Indicator", 1);
     bool self = true, children = true;
     strip.getInterceptsMouseClicks (self, children);
     EXPECT_FALSE (self || children);
-    const auto from = look.look.findColour (0x2000201 + 1);
-    const auto to = look.look.findColour (0x2000201 + 3);
+    const auto from = look->findColour (0x2000201 + 1);
+    const auto to = look->findColour (0x2000201 + 3);
     EXPECT_EQ (strip.getCurrentColour(), from);
     EXPECT_EQ (strip.getIndicatorHeight(), 10);
 
@@ -198,28 +199,28 @@ TEST (ChannelIndicatorColour, AnAnimatedChangePassesFourBlendsThenLands)
 
     strip.setSize (20, 10);
     kittests::pixelAt (strip, 1, 1);
-    EXPECT_EQ (look.look.lastIndicatorColour, to);
+    EXPECT_EQ (look->lastIndicatorColour, to);
 
     strip.setColourIndex (0, false);
-    EXPECT_EQ (strip.getCurrentColour(), look.look.findColour (0x2000201));
+    EXPECT_EQ (strip.getCurrentColour(), look->findColour (0x2000201));
     EXPECT_FALSE (strip.isFading());
 }
 
 TEST (LookDrawnFrames, GroupGetsItsFillTextAndLeftJustification)
 {
-    DefaultLook<> look;
+    Look look;
     ModernGroupComponent group (true, "Group", "OUTPUTS");
     group.setSize (100, 50);
     kittests::pixelAt (group, 1, 1);
-    EXPECT_TRUE (look.look.lastGroupFill);
-    EXPECT_EQ (look.look.lastGroupText, "OUTPUTS");
-    EXPECT_EQ (look.look.lastGroupJustification, juce::Justification::left);
+    EXPECT_TRUE (look->lastGroupFill);
+    EXPECT_EQ (look->lastGroupText, "OUTPUTS");
+    EXPECT_EQ (look->lastGroupJustification, juce::Justification::left);
 }
 
 TEST (LookDrawnFrames, ViewPortFadeIsDrawnByTheLookOrNotAtAll)
 {
     {
-        DefaultLook<> look;
+        Look look;
         ViewPortFadeOverlay fade;
         EXPECT_EQ (fade.getName(), "ViewPortFadeOverlay");
         bool self = true, children = true;
@@ -227,19 +228,12 @@ TEST (LookDrawnFrames, ViewPortFadeIsDrawnByTheLookOrNotAtAll)
         EXPECT_FALSE (self || children);
         fade.setSize (50, 20);
         const auto image = fade.createComponentSnapshot (fade.getLocalBounds(), true, 1.0f);
-        EXPECT_EQ (look.look.fadeOverlayCalls, 1);
+        EXPECT_EQ (look->fadeOverlayCalls, 1);
         EXPECT_LE (image.getPixelAt (0, 5).getAlpha(), 3) << "transparent at the edge";
         EXPECT_NEAR (image.getPixelAt (30, 5).getAlpha(), 0x70, 2);
     }
     {
-        struct PlainFadeLook : KitTestLook
-        {
-            void drawViewPortFadeOverlay (juce::Graphics& g, const juce::ColourGradient& f) override
-            {
-                ViewPortFadeOverlay::LookAndFeelMethods::drawViewPortFadeOverlay (g, f);
-            }
-        };
-        DefaultLook<PlainFadeLook> look;
+        testsupport::ScopedDefaultLook<testsupport::SketchLookAndFeel> look; // keeps the empty default
         ViewPortFadeOverlay fade;
         fade.setSize (50, 20);
         EXPECT_TRUE (allTransparent (fade.createComponentSnapshot (fade.getLocalBounds(), true, 1.0f)));
@@ -274,7 +268,7 @@ TEST (ComponentMouseEvent, ForwardsUpEnterAndExitLastListenerFirst)
     window.addAndMakeVisible (child);
     child.addMouseListener (&events, true);
     {
-        OnScreen screen (window);
+        ScreenPointer screen (window);
         screen.moveTo ({ 30, 30 });
         screen.clickAt ({ 30, 30 });
         screen.moveTo ({ 90, 90 });

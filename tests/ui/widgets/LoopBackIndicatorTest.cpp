@@ -2,6 +2,8 @@
 #include "models/TessmarInterface.h"
 #include "products/CommandIds.h"
 #include "tests/models/ModelTestSupport.h"
+#include "tests/support/ScopedDefaultLook.h"
+#include "tests/support/ScreenPointer.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/look/AccessibilityAnnouncer.h"
 #include "ui/widgets/LoopBackIndicator.h"
@@ -11,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-using kittests::DefaultLook;
+using Look = testsupport::ScopedDefaultLook<kittests::KitTestLook>;
 
 namespace
 {
@@ -69,7 +71,7 @@ TEST (LoopBackIndicator, FollowsTheLoopBackCommandsOfSimulatedInterfaces)
         { "kiv16", CommandIds::loopBackMainMix, { false, false, false, false, false, false, true, false, false } },
     };
 
-    DefaultLook<> look;
+    Look look;
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.model << " " << std::hex << c.command);
@@ -104,7 +106,7 @@ TEST (LoopBackIndicator, FollowsTheLoopBackCommandsOfSimulatedInterfaces)
 
 TEST (LoopBackIndicator, NamesSourcesAndAFreshIndicatorReadsTheCurrentRouting)
 {
-    DefaultLook<> look;
+    Look look;
     ConnectedInterface kiv ("kiv8");
     auto* pair = kiv.interface->getLoopBackRoutingModel();
     ASSERT_NE (pair, nullptr);
@@ -130,7 +132,7 @@ TEST (LoopBackIndicator, NamesSourcesAndAFreshIndicatorReadsTheCurrentRouting)
 
 TEST (LoopBackIndicator, DrawsTheLookPictureWhileActiveAndAnnouncesItsChannel)
 {
-    DefaultLook<> look;
+    Look look;
     ConnectedInterface kiv ("kiv16");
     auto* pair = kiv.interface->getLoopBackRoutingModel();
     ASSERT_NE (pair, nullptr);
@@ -151,7 +153,7 @@ TEST (LoopBackIndicator, DrawsTheLookPictureWhileActiveAndAnnouncesItsChannel)
     juce::Component window;
     window.setSize (40, 40);
     window.addAndMakeVisible (indicator);
-    kittests::OnScreen screen (window);
+    testsupport::ScreenPointer screen (window);
 
     indicator.announceSource();
     EXPECT_TRUE (said.empty()) << "only an active indicator announces";
@@ -164,7 +166,7 @@ TEST (LoopBackIndicator, DrawsTheLookPictureWhileActiveAndAnnouncesItsChannel)
 
     juce::Rectangle<int> area (0, 0, 100, 300);
     EXPECT_TRUE (indicator.getPainterButtonArea (area, true));
-    EXPECT_EQ (area, juce::Rectangle<int> (2, 0, 96, 20));
+    EXPECT_EQ (area, juce::Rectangle<int> (0, 0, 100, 20)) << "the sketch look's mono strip button";
     window.removeChildComponent (&indicator);
 }
 

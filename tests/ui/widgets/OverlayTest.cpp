@@ -1,3 +1,4 @@
+#include "tests/support/ScopedDefaultLook.h"
 #include "tests/ui/widgets/KitTestLook.h"
 #include "ui/widgets/MeterTimer.h"
 #include "ui/widgets/OverlayComponent.h"
@@ -7,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-using kittests::DefaultLook;
+using Look = testsupport::ScopedDefaultLook<kittests::KitTestLook>;
 
 namespace
 {
@@ -65,7 +66,7 @@ protected:
 
     void TearDown() override { EXPECT_EQ (meters().getNumPauses(), 0) << "a pause was left behind"; }
 
-    DefaultLook<> look;
+    Look look;
 };
 } // namespace
 
@@ -207,4 +208,20 @@ TEST_F (Overlay, TheBackButtonSitsTopLeftAndCallsItsFunction)
 
     back.setToggleState (true, juce::sendNotification); // a click as the framework sends one
     EXPECT_EQ (backs, 1);
+}
+
+TEST_F (Overlay, MeterPausesAreCountedAndSetActiveStaysInCharge)
+{
+    auto& timer = meters();
+    timer.addPause();
+    timer.addPause();
+    timer.releasePause();
+    EXPECT_FALSE (timer.isRunning()) << "one pause is still held";
+    timer.setActive (false);
+    timer.releasePause();
+    EXPECT_FALSE (timer.isRunning()) << "inactive without pauses";
+    EXPECT_TRUE (timer.isTimerRunning() == timer.isRunning());
+    timer.setActive (true);
+    EXPECT_TRUE (timer.isRunning());
+    EXPECT_EQ (timer.getNumPauses(), 0);
 }
