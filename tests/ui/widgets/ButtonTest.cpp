@@ -428,6 +428,22 @@ TEST (IlluminatedButtonColours, EachConstructorBuildsItsRampsAndAColourChangeReb
     EXPECT_EQ (second.getCurrentTextColour(), blue);
 }
 
+TEST (IlluminatedButtonColours, ALookChangeRebuildsTheRampsFromTheNewLook)
+{
+    Look first;
+    first->setColour (IlluminatedButton::onColourId, juce::Colour (0xff112233));
+    IlluminatedButton button ("b", juce::Colours::black, 0);
+    button.setToggleState (true, juce::dontSendNotification);
+    settle (button);
+    EXPECT_EQ (button.getCurrentButtonColour(), juce::Colour (0xff112233));
+
+    kittests::KitTestLook second;
+    second.setColour (IlluminatedButton::onColourId, juce::Colour (0xff445566));
+    button.setLookAndFeel (&second);
+    EXPECT_EQ (button.getCurrentButtonColour(), juce::Colour (0xff445566));
+    button.setLookAndFeel (nullptr);
+}
+
 TEST (IlluminatedButtonPainting, TheLookDrawsTheTextInTheRampColourAndAnIconOnlyButtonDrawsItsText)
 {
     Look look;

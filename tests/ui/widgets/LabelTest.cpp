@@ -73,6 +73,14 @@ TEST (ChannelStripName, NameTitleAndLabelSettings)
     EXPECT_EQ (name.getNameLabel().getDescription(), "Toggle this object to change Snare labelling");
     EXPECT_TRUE (name.getNameLabel().isEditableOnDoubleClick());
     EXPECT_FALSE (name.getNameLabel().isEditableOnSingleClick());
+    name.setSize (100, 60);
+    name.getNameLabel().showEditor();
+    auto* editor = name.getNameLabel().getCurrentTextEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->findColour (juce::TextEditor::textColourId), juce::Colours::white);
+    EXPECT_EQ (editor->findColour (juce::TextEditor::backgroundColourId), juce::Colours::transparentBlack);
+    name.getNameLabel().hideEditor (true);
+
     EXPECT_EQ (name.getTypeLabel().getText(), "DIGITAL");
     EXPECT_EQ (name.getTypeLabel().getAlpha(), 0.0f);
     EXPECT_FALSE (name.getTypeLabel().isAccessible());
