@@ -442,6 +442,15 @@ TEST (IlluminatedButtonColours, ALookChangeRebuildsTheRampsFromTheNewLook)
     button.setLookAndFeel (&second);
     EXPECT_EQ (button.getCurrentButtonColour(), juce::Colour (0xff445566));
     button.setLookAndFeel (nullptr);
+    EXPECT_EQ (button.getCurrentButtonColour(), juce::Colour (0xff112233));
+
+    // A parent with its own look brings it without a look change of the button.
+    juce::Component panel;
+    panel.setLookAndFeel (&second);
+    panel.addAndMakeVisible (button);
+    EXPECT_EQ (button.getCurrentButtonColour(), juce::Colour (0xff445566));
+    panel.removeChildComponent (&button);
+    panel.setLookAndFeel (nullptr);
 }
 
 TEST (IlluminatedButtonPainting, TheLookDrawsTheTextInTheRampColourAndAnIconOnlyButtonDrawsItsText)

@@ -135,6 +135,21 @@ TEST_F (Overlay, AnOverlayDestroyedWhileShownReleasesItsPause)
     EXPECT_EQ (page.content.getCachedComponentImage(), nullptr);
 }
 
+TEST_F (Overlay, HidingAfterTheContentWentReleasesThePauseAtOnce)
+{
+    auto content = std::make_unique<RedContent>();
+    content->setSize (100, 100);
+    OverlayComponent overlay (content.get(), juce::Colours::black);
+    std::vector<bool> told;
+    overlay.setOnVisibilityChanged ([&] (bool shown) { told.push_back (shown); });
+    overlay.setOverlayVisible (true);
+    content.reset();
+
+    overlay.setOverlayVisible (false);
+    EXPECT_EQ (told, std::vector<bool> { false });
+    EXPECT_TRUE (meters().isRunning());
+}
+
 TEST_F (Overlay, SetActiveStillStopsAndStartsTheMeters)
 {
     Page page;
