@@ -6,6 +6,7 @@
 #include "ui/widgets/ComponentMouseEvent.h"
 #include "ui/widgets/IndicatorLED.h"
 #include "ui/widgets/ModernGroupComponent.h"
+#include "ui/widgets/ModernToggleButton.h"
 #include "ui/widgets/TextEditorWithPlaceholder.h"
 #include "ui/widgets/ViewPortFadeOverlay.h"
 
@@ -284,4 +285,21 @@ TEST (ComponentMouseEvent, ForwardsUpEnterAndExitLastListenerFirst)
     child.removeMouseListener (&events);
 
     EXPECT_EQ (log, (std::vector<juce::String> { "b enter", "a enter", "b up", "a up", "b exit", "a exit" }));
+}
+
+TEST (LookDrawnFrames, UnderAnotherLookThePainterWidgetsDrawNothingOfTheirOwn)
+{
+    testsupport::ScopedDefaultLook<juce::LookAndFeel_V4> plain;
+    ChannelIndicatorColour indicator ("Indicator", 2);
+    ModernGroupComponent group (true, "Group", "OUTPUTS");
+    ModernToggleButton toggle (juce::Colours::red, "Mono");
+    ViewPortFadeOverlay fade;
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &indicator, &group, &toggle, &fade })
+    {
+        SCOPED_TRACE (c->getName().toStdString());
+        c->setSize (40, 30);
+        EXPECT_TRUE (allTransparent (c->createComponentSnapshot (c->getLocalBounds(), true, 1.0f)));
+    }
+    EXPECT_EQ (indicator.getIndicatorHeight(), 0);
 }
