@@ -666,23 +666,27 @@ void QoroModernLookAndFeel::drawModernMeter (Graphics& g, ModernMeterComponent& 
     const auto width = meter.getWidth(), height = meter.getHeight();
     const bool vertical = meter.getOrientation() == ModernMeterComponent::vertical;
     const auto cover = findColour (CustomColourIds::meterSegmentColourId);
+    const auto length = vertical ? height : width;
+    const auto level = jlimit (0, length, levelPixels);
 
-    if (meterImage.isValid())
-        g.drawImage (meterImage, 0, 0, width, height, 0, 0, meterImage.getWidth(), meterImage.getHeight());
+    // The picture shows up to the level and fades out over its last 80 %; beyond the level the
+    // cover is opaque, so only the lit part of the picture is drawn.
+    if (level > 0 && meterImage.isValid() && meterImage.getWidth() == width && meterImage.getHeight() == height)
+    {
+        const auto lit = vertical ? Rectangle<int> (0, height - level, width, level) : Rectangle<int> (0, 0, level, height);
+        g.drawImage (meterImage, lit.getX(), lit.getY(), lit.getWidth(), lit.getHeight(), lit.getX(), lit.getY(),
+                     lit.getWidth(), lit.getHeight());
 
-    if (levelPixels == 0)
-    {
-        g.setColour (cover);
-        g.fillAll();
-    }
-    else
-    {
-        const auto level = (float) levelPixels;
+        const auto fade = (float) level;
         const auto H = (float) height;
-        g.setGradientFill (vertical ? ColourGradient (Colours::transparentBlack, 0.0f, H - 0.2f * level, cover, 0.0f, H - level, false)
-                                    : ColourGradient (Colours::transparentBlack, 0.2f * level, 0.0f, cover, level, 0.0f, false));
-        g.fillAll();
+        g.setGradientFill (vertical ? ColourGradient (Colours::transparentBlack, 0.0f, H - 0.2f * fade, cover, 0.0f, H - fade, false)
+                                    : ColourGradient (Colours::transparentBlack, 0.2f * fade, 0.0f, cover, fade, 0.0f, false));
+        g.fillRect (vertical ? Rectangle<float> (0.0f, H - fade, (float) width, 0.8f * fade)
+                             : Rectangle<float> (0.2f * fade, 0.0f, 0.8f * fade, H));
     }
+
+    g.setColour (cover);
+    g.fillRect (vertical ? Rectangle<int> (0, 0, width, height - level) : Rectangle<int> (level, 0, width - level, height));
 
     if (vertical && peakPixels != 0)
     {
