@@ -3,6 +3,8 @@
 
 #include "LookFixture.h"
 
+#include "tests/support/ScopedOnDesktop.h"
+
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/KivLookAndFeel.h"
 #include "ui/look/QoroModernLookAndFeel.h"
@@ -41,30 +43,19 @@ struct MountedWidgets : public Component
     ModernSliderWithMeter knob { "knob", 1 };
 };
 
-// The test display has no window manager, on which a native window would fail, so the windows
-// stay off the desktop and are told of a new default look as the desktop tells its own.
-std::vector<Component*> openWindows;
-
+/** A native window on the display: the desktop tells it of every new default look. */
 std::unique_ptr<DocumentWindow> openWindow()
 {
-    auto window = std::make_unique<DocumentWindow> ("looks", Colours::black, 0, false);
+    testsupport::ScopedOnDesktop::prepareDisplay();
+    auto window = std::make_unique<DocumentWindow> ("looks", Colours::black, 0);
     window->setContentOwned (new MountedWidgets(), true);
     window->setVisible (true);
-    openWindows.push_back (window.get());
     return window;
-}
-
-void closeWindow (std::unique_ptr<DocumentWindow>& window)
-{
-    openWindows.erase (std::remove (openWindows.begin(), openWindows.end(), window.get()), openWindows.end());
-    window.reset();
 }
 
 void setDefault (LookAndFeel* look)
 {
     LookAndFeel::setDefaultLookAndFeel (look);
-    for (auto* w : openWindows)
-        w->sendLookAndFeelChange();
     Typeface::clearTypefaceCache();
 }
 } // namespace
@@ -75,6 +66,7 @@ TEST (LookSwitch, ModernToProductToModernRecachesEveryWidget)
     auto modern = std::make_unique<QoroModernLookAndFeel>();
     setDefault (modern.get());
     auto window = openWindow();
+    ASSERT_TRUE (window->isOnDesktop());
     auto& widgets = *dynamic_cast<MountedWidgets*> (window->getContentComponent());
 
     auto checkLook = [&] (CustomLookAndFeel* look, Colour meterCover)
@@ -94,7 +86,7 @@ TEST (LookSwitch, ModernToProductToModernRecachesEveryWidget)
     checkLook (product.get(), Colour (0xff09090c));
 
     // The window goes before the look it showed is replaced and deleted.
-    closeWindow (window);
+    window.reset();
     auto modernAgain = std::make_unique<QoroModernLookAndFeel>();
     setDefault (modernAgain.get());
     product.reset();
@@ -105,7 +97,7 @@ TEST (LookSwitch, ModernToProductToModernRecachesEveryWidget)
     EXPECT_EQ (CustomLookAndFeel::of (again.meter), modernAgain.get());
     EXPECT_TRUE (sameColour (looktest::snapshot (again.meter).getPixelAt (5, 100), Colour (0xff111113)));
 
-    closeWindow (window);
+    window.reset();
     setDefault (nullptr);
     modernAgain.reset();
 }
