@@ -319,6 +319,11 @@ void ModernChannelStripContainer::resized()
             strip->setSize (stripWidth, h);
     if (stereoStrip != nullptr)
         stereoStrip->setSize (2 * stripWidth, h);
+
+    // The strips' link row moves with their height; the link button goes with it.
+    auto* rowStrip = state == stereo ? stereoStrip.get() : left.get();
+    if (hasLinkButton && rowStrip != nullptr && (state == stereo || state == twoMono))
+        linkButton.setTopLeftPosition (0, rowStrip->getLinkRowY());
 }
 
 void ModernChannelStripContainer::paint (juce::Graphics& g)

@@ -69,13 +69,19 @@ inline juce::MouseEvent mouseEvent (juce::Component& component, juce::ModifierKe
                              centre, juce::Time::getCurrentTime(), 1, false);
 }
 
-/** A click as the mouse makes it (down, then up over the button), with the modifier keys;
-    the button's listeners hear it at once. */
+/** A click as the mouse makes it (down, then up over the button) while the modifier keys
+    are held; the button's listeners hear it at once. */
 inline void click (juce::Button& button, juce::ModifierKeys mods = {})
 {
+    // A toggling button reports its click with the keys held at that moment.
+    const auto held = juce::ModifierKeys::currentModifiers;
+    juce::ModifierKeys::currentModifiers = mods;
+
     const auto e = mouseEvent (button, mods.withFlags (juce::ModifierKeys::leftButtonModifier));
     auto& component = static_cast<juce::Component&> (button); // the handlers are public there
     component.mouseDown (e);
     component.mouseUp (e);
+
+    juce::ModifierKeys::currentModifiers = held;
 }
 } // namespace panelstests
