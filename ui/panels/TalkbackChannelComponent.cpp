@@ -57,9 +57,11 @@ TalkbackChannelComponent::TalkbackChannelComponent (int mixIndex, bool inputCont
         }
         else
         {
+            // The fader is hidden on the main mix: the meter is centred in the whole group.
+            const auto whole = g.getLocalBounds();
             const int inset = (int) (stripWidth * 0.2);
-            const int p = juce::jmax (0, area.getWidth() - 2 * inset);
-            auto slice = area.withTrimmedLeft (inset).withWidth (p);
+            const int p = juce::jmax (0, whole.getWidth() - 2 * inset);
+            auto slice = whole.withTrimmedLeft (inset).withWidth (p);
             meters.setBounds (slice.withSizeKeepingCentre ((int) (p * 0.75), slice.getHeight()));
         }
     };
