@@ -20,28 +20,24 @@ void useOwnSimulationFolder()
     ::setenv ("KIV_SIM_DIR", folder.getFullPathName().toRawUTF8(), 1);
 }
 
-/** A page that owns its interface, which outlives the strips on it. */
-struct InterfacePage : gallery::Board
+/** A page whose interface outlives the board with the strips on it. */
+struct InterfacePage : juce::Component
 {
     InterfacePage (const std::string& model, int width, int height)
-        : gallery::Board (width, height), kiv ((useOwnSimulationFolder(), model))
+        : kiv ((useOwnSimulationFolder(), model)), board (width, height)
     {
+        addAndMakeVisible (board);
+        setSize (width, height);
     }
-
-    ~InterfacePage() override { children.clear(); }
 
     template <class C>
     C& place (std::unique_ptr<C> c, juce::Rectangle<int> bounds)
     {
-        auto& ref = *c;
-        ref.setBounds (bounds);
-        addAndMakeVisible (ref);
-        children.emplace_back (std::move (c));
-        return ref;
+        return board.add (std::move (c), bounds);
     }
 
     panelstests::ConnectedInterface kiv;
-    std::vector<std::unique_ptr<juce::Component>> children;
+    gallery::Board board;
 };
 } // namespace
 
