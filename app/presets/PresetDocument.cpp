@@ -30,6 +30,14 @@ std::unique_ptr<juce::XmlElement> PresetDocument::parseText (const juce::String&
     if (text.containsIgnoreCase ("<!DOCTYPE"))
         return nullptr;
 
+    // The framework's parser loops for ever on a processing instruction followed by text
+    // inside an element; none belongs in these files but the XML declaration at the start.
+    auto body = text.trimStart();
+    if (body.startsWith ("<?xml"))
+        body = body.fromFirstOccurrenceOf ("?>", false, false);
+    if (body.contains ("<?"))
+        return nullptr;
+
     juce::XmlDocument document (text);
     return document.getDocumentElement();
 }

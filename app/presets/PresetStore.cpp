@@ -202,8 +202,10 @@ bool PresetStore::saveState (std::unique_ptr<juce::XmlElement> deviceElement, st
 
     if (document.isUnreadable())
     {
-        // Kept for the user rather than silently replaced.
-        const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+        // Kept for the user rather than silently replaced; an earlier one stays too.
+        auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+        for (int n = 2; aside.exists(); ++n)
+            aside = file.getSiblingFile (file.getFileName() + ".unreadable-" + juce::String (n));
         if (std::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) != 0)
             return false;
     }

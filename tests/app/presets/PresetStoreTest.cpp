@@ -235,6 +235,12 @@ TEST (PresetStore, AnUnreadableStateFileIsMovedAside)
     ASSERT_TRUE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
     EXPECT_EQ (state.getSiblingFile ("state.xml.unreadable").loadFileAsString(), "<presets><preset");
     EXPECT_NE (PresetStore::loadStateDeviceSettings (s.product()), nullptr);
+
+    // A second unreadable state keeps the first one aside too.
+    ASSERT_TRUE (state.replaceWithText ("\x01"));
+    ASSERT_TRUE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
+    EXPECT_EQ (state.getSiblingFile ("state.xml.unreadable").loadFileAsString(), "<presets><preset");
+    EXPECT_EQ (state.getSiblingFile ("state.xml.unreadable-2").loadFileAsString(), "\x01");
 }
 
 TEST (PresetStore, ExportAndLoadOfChosenFiles)
@@ -283,6 +289,8 @@ TEST (PresetStore, BadFilesGiveTheirResultAndChangeNoControl)
                            "<preset company=\"tessmar ltd\" product=\"kiv 8\"><device><mixer><input channel=\"0\" name=\"&e;\"/></mixer></device></preset>",
           PresetStore::LoadResult::unreadable },
         { "self reference", "<!DOCTYPE p [<!ENTITY a \"&a;&a;\">]><preset company=\"tessmar ltd\" product=\"kiv 8\" name=\"&a;\"><device/></preset>",
+          PresetStore::LoadResult::unreadable },
+        { "processing instruction before text", "<?xml version=\"1.0\"?><preset company=\"tessmar ltd\" product=\"kiv 8\"><device> <?pi?> text</device></preset>",
           PresetStore::LoadResult::unreadable },
         { "over 4 MiB", "<preset company=\"tessmar ltd\" product=\"kiv 8\"><device/>" + big + "</preset>", PresetStore::LoadResult::unreadable },
     };
