@@ -38,6 +38,7 @@ TEST (PresetStoreKill, ChildSavesInALoop)
 
         auto rackDevice = std::make_unique<juce::XmlElement> ("device");
         rackDevice->setAttribute ("pass", i);
+        rackDevice->setAttribute ("round", std::getenv (childSwitch));
         PresetStore::saveState (std::move (rackDevice), nullptr, rack);
 
         store.savePreset (childNames[i % childNames.size()]);
@@ -63,12 +64,12 @@ TEST (PresetStoreKill, StateAndPresetsSurviveSigkill)
             juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
             "--gtest_filter=PresetStoreKill.ChildSavesInALoop" }, 0));
 
-        // Once the child has written in this round, it is killed at a random moment of its loop.
+        // Once the child has written both products in this round, it is killed at a random moment of its loop.
         const auto hasWritten = [&] {
             auto state = PresetDocument::readXml (folder.state());
-            auto* element = PresetStore::findProductPreset (state.get(), kiv8);
-            auto* gui = element != nullptr ? element->getChildByName ("gui") : nullptr;
-            return gui != nullptr && gui->getIntAttribute ("round", -1) == round;
+            auto* element = PresetStore::findProductPreset (state.get(), rack);
+            auto* device = element != nullptr ? element->getChildByName ("device") : nullptr;
+            return device != nullptr && device->getIntAttribute ("round", -1) == round;
         };
         for (int waited = 0; ! hasWritten() && waited < 20000; ++waited)
             juce::Thread::sleep (1);
