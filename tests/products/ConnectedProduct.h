@@ -4,6 +4,7 @@
 // manager connects one, with the factories registered; helpers to write and read the
 // "device" element through the factory.
 
+#include "device/UsbConfigurationDescriptor.h"
 #include "models/BlendMixerModel.h"
 #include "models/InputControlModel.h"
 #include "models/TessmarInterface.h"
@@ -22,7 +23,9 @@ namespace producttests
 {
 struct ConnectedProduct : modeltests::ModelInterface
 {
-    explicit ConnectedProduct (const std::string& model) : ModelInterface (model)
+    /** withoutUnit: an extension unit left out of the topology (its number changed to one
+        nothing uses), as on an interface that lacks it; 0 for none. */
+    explicit ConnectedProduct (const std::string& model, int withoutUnit = 0) : ModelInterface (model)
     {
         ProductFactories::registerAll();
         if (topology == nullptr || definition == nullptr)
@@ -31,7 +34,10 @@ struct ConnectedProduct : modeltests::ModelInterface
             return;
         }
 
-        device = std::make_unique<TessmarInterface> (*topology, *definition, nullptr);
+        if (withoutUnit != 0)
+            variant = renumbered (*OpenedInterface::device->getConfigurationDescriptor (0), withoutUnit);
+
+        device = std::make_unique<TessmarInterface> (variant != nullptr ? *variant : *topology, *definition, nullptr);
         factory = definition->createFactory (*device);
         settle();
         clearLog();
@@ -41,6 +47,7 @@ struct ConnectedProduct : modeltests::ModelInterface
     {
         factory.reset();
         device.reset();
+        variant.reset();
     }
 
     std::unique_ptr<juce::XmlElement> writeElement() const
@@ -81,6 +88,20 @@ struct ConnectedProduct : modeltests::ModelInterface
             testsupport::runMessageLoopFor (3 * BlendMixerModel::pollIntervalMs);
     }
 
+    std::unique_ptr<UacLib::UacTopology> renumbered (const UacLib::UsbConfigurationDescriptor& configuration, int unit)
+    {
+        std::vector<uint8_t> bytes (configuration.getData(), configuration.getData() + configuration.getLength());
+        for (size_t at = 0; at + 3 < bytes.size() && bytes[at] > 0; at += bytes[at])
+            if (bytes[at + 1] == UacLib::UacTopology::classSpecificInterface
+                && bytes[at + 2] == UacLib::UacTopology::Subtype::extensionUnitSubtype && bytes[at + 3] == unit)
+                bytes[at + 3] = 250;
+
+        variantConfiguration = std::make_unique<UacLib::UsbConfigurationDescriptor> (bytes.data(), bytes.size(), OpenedInterface::device);
+        return std::make_unique<UacLib::UacTopology> (*variantConfiguration, OpenedInterface::device);
+    }
+
+    std::unique_ptr<UacLib::UsbConfigurationDescriptor> variantConfiguration;
+    std::unique_ptr<UacLib::UacTopology> variant;
     std::unique_ptr<TessmarInterface> device;
     std::unique_ptr<ProductFactory> factory;
 };

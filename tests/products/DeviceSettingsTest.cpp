@@ -228,6 +228,7 @@ struct ReaderCase
 {
     const char* name;
     const char* model;
+    int withoutUnit;
     std::function<void (TessmarInterface&)> prepare;
     const char* xml;
     std::function<void (ConnectedProduct&)> check;
@@ -241,7 +242,7 @@ TEST (DeviceSettingsReader, EdgeCasesAndBadValues)
 {
     using QoroTypes::RoutingSource;
     const std::vector<ReaderCase> cases {
-        { "non-finite volume and pan count as missing", "kiv8", {},
+        { "non-finite volume and pan count as missing", "kiv8", 0, {},
           R"(<device><mixer><input channel="0" mode="0"><mix index="0" volume="nan" pan="inf"/><mix index="1" volume="-inf" pan="NaN"/></input></mixer></device>)",
           [] (ConnectedProduct& c) {
               EXPECT_EQ (in (*c.device, 0).getNodeGain (0), -128.0);
@@ -251,10 +252,10 @@ TEST (DeviceSettingsReader, EdgeCasesAndBadValues)
               for (auto& w : modeltests::writes (c))
                   EXPECT_TRUE (w.value > -40000 && w.value < 40000) << w;
           } },
-        { "non-numeric text reads as 0 and is applied", "kiv8", {},
+        { "non-numeric text reads as 0 and is applied", "kiv8", 0, {},
           R"(<device><mixer><input channel="0" mode="0"><mix index="0" volume="loud"/></input></mixer></device>)",
           [] (ConnectedProduct& c) { EXPECT_EQ (in (*c.device, 0).getNodeGain (0), 0.0); } },
-        { "an integer beyond the range saturates", "kiv8", {},
+        { "an integer beyond the range saturates", "kiv8", 0, {},
           R"(<device><inputs><input index="0" gain="-99999999999999999999"/><input index="1" gain="2147483648"/></inputs></device>)",
           [] (ConnectedProduct& c) {
               auto w = modeltests::writesTo (c, InputControlModel::unitId);
@@ -262,24 +263,32 @@ TEST (DeviceSettingsReader, EdgeCasesAndBadValues)
               EXPECT_EQ (w[1].value, std::numeric_limits<int>::min());
               EXPECT_EQ (w[5].value, std::numeric_limits<int>::max());
           } },
-        { "mode 3 goes through the monitor controller", "kiv8", {},
+        { "mode 3 goes through the monitor controller", "kiv8", 0, {},
           R"(<device><mixer><input channel="2" mode="3"/></mixer></device>)",
           [] (ConnectedProduct& c) {
               EXPECT_EQ (c.device->getMonitorControllerModel()->getTalkbackInput(), 2);
               EXPECT_EQ (in (*c.device, 2).getChannelMode(), InputChannelModel::talkback);
               EXPECT_EQ (c.device->getMixerModel()->getTalkbackChannel(), 2);
           } },
-        { "mode 3 refused by the monitor controller takes the default mode", "kiv8", {},
+        { "mode 3 without a monitor controller takes the default mode", "kiv8", MonitorControllerModel::unitId, {},
+          R"(<device><mixer><input channel="2" mode="3"/><input channel="7" mode="3"/></mixer></device>)",
+          [] (ConnectedProduct& c) {
+              EXPECT_EQ (c.device->getMonitorControllerModel(), nullptr);
+              EXPECT_EQ (in (*c.device, 2).getChannelMode(), InputChannelModel::mono);
+              EXPECT_EQ (in (*c.device, 7).getChannelMode(), InputChannelModel::linkedRight);
+              EXPECT_EQ (c.device->getMixerModel()->getTalkbackChannel(), -1);
+          } },
+        { "mode 3 refused by the monitor controller takes the default mode", "kiv8", 0, {},
           R"(<device><mixer><input channel="8" mode="3"/></mixer></device>)",
           [] (ConnectedProduct& c) {
               EXPECT_EQ (c.device->getMonitorControllerModel()->getTalkbackInput(), -1);
               EXPECT_EQ (in (*c.device, 8).getChannelMode(), InputChannelModel::linkedLeft);
           } },
-        { "mixes out of range and without index are skipped", "kiv4",
+        { "mixes out of range and without index are skipped", "kiv4", 0,
           [] (TessmarInterface& d) { in (d, 0).setNodeGain (0, -10.0); },
           R"(<device><mixer><input channel="0"><mix volume="-3.00"/><mix index="7" volume="-3.00"/></input><input channel="99"/></mixer></device>)",
           [] (ConnectedProduct& c) { EXPECT_EQ (in (*c.device, 0).getNodeGain (0), -10.0); } },
-        { "KIV 4 links the playback pairs whatever the mode; microphones keep theirs", "kiv4",
+        { "KIV 4 links the playback pairs whatever the mode; microphones keep theirs", "kiv4", 0,
           [] (TessmarInterface& d) { in (d, 2).setChannelMode (0); in (d, 4).setChannelMode (0); },
           R"(<device><mixer><input channel="0"/><input channel="2"/><input channel="3"/><input channel="4"><mix index="0"/></input></mixer></device>)",
           [] (ConnectedProduct& c) {
@@ -289,14 +298,14 @@ TEST (DeviceSettingsReader, EdgeCasesAndBadValues)
               EXPECT_EQ (in (*c.device, 0).getChannelMode(), InputChannelModel::mono);
               EXPECT_EQ (in (*c.device, 4).getNodeGain (0), 0.0);
           } },
-        { "KIV 16 mix 0 defaults: 0 dB for input 20, -128 dB for input 24", "kiv16",
+        { "KIV 16 mix 0 defaults: 0 dB for input 20, -128 dB for input 24", "kiv16", 0,
           [] (TessmarInterface& d) { in (d, 20).setNodeGain (0, -7.0); in (d, 24).setNodeGain (0, -7.0); },
           R"(<device><mixer><input channel="20"><mix index="0"/></input><input channel="24"><mix index="0"/></input></mixer></device>)",
           [] (ConnectedProduct& c) {
               EXPECT_EQ (in (*c.device, 20).getNodeGain (0), 0.0);
               EXPECT_EQ (in (*c.device, 24).getNodeGain (0), -128.0);
           } },
-        { "KIV 16 optical formats: missing is S/PDIF, capitals change nothing", "kiv16",
+        { "KIV 16 optical formats: missing is S/PDIF, capitals change nothing", "kiv16", 0,
           [] (TessmarInterface& d) {
               d.getSystemModel()->setOpticalInputMode (0, SystemModel::adat);
               d.getSystemModel()->setOpticalInputMode (1, SystemModel::adat);
@@ -307,7 +316,7 @@ TEST (DeviceSettingsReader, EdgeCasesAndBadValues)
               EXPECT_EQ (c.device->getSystemModel()->getOpticalInputMode (1), SystemModel::adat);
               EXPECT_EQ (c.device->getSystemModel()->getOpticalOutputMode (0), SystemModel::adat);
           } },
-        { "KIV 16 routing: mono pairs, an unknown right source, a capital mode", "kiv16",
+        { "KIV 16 routing: mono pairs, an unknown right source, a capital mode", "kiv16", 0,
           [] (TessmarInterface& d) { pair (d, 1).setSource (3, 2); pair (d, 2).setSource (3, 3); },
           R"(<device><system><routing index="0" mode="mono" left-source="main-speakers" right-source="cueb"/>)"
           R"(<routing index="1" mode="mono" left-source="cuea" right-source="main-speakers"/>)"
@@ -319,11 +328,11 @@ TEST (DeviceSettingsReader, EdgeCasesAndBadValues)
               EXPECT_TRUE (pair (*c.device, 1).isStereo());
               EXPECT_NE (pair (*c.device, 2).getSource(), (RoutingSource { 3, 3 }));
           } },
-        { "KIV 16 preferred clock: an unknown text is internal", "kiv16",
+        { "KIV 16 preferred clock: an unknown text is internal", "kiv16", 0,
           [] (TessmarInterface& d) { d.getSystemModel()->setClockSource (SystemModel::opticalClock2); },
           R"(<device><system preferred-clock="spdif"/></device>)",
           [] (ConnectedProduct& c) { EXPECT_EQ (c.device->getSystemModel()->getPreferredClockSource(), SystemModel::internalClock); } },
-        { "KIV 16 monitor controller: dim and cut are not restored, keys out of range skipped", "kiv16", {},
+        { "KIV 16 monitor controller: dim and cut are not restored, keys out of range skipped", "kiv16", 0, {},
           R"(<device><mixer><monitor-controller cut="1" dim="1" dim-attenuation="-0.5" mono-mode="1">)"
           R"(<function-keys><function-key id="99" mode="dim"/><function-key id="0"/></function-keys></monitor-controller></mixer></device>)",
           [] (ConnectedProduct& c) {
@@ -338,7 +347,7 @@ TEST (DeviceSettingsReader, EdgeCasesAndBadValues)
     for (auto& test : cases)
     {
         SCOPED_TRACE (test.name);
-        ConnectedProduct c (test.model);
+        ConnectedProduct c (test.model, test.withoutUnit);
         if (test.prepare)
             test.prepare (*c.device);
         c.clearLog();

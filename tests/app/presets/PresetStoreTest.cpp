@@ -243,6 +243,24 @@ TEST (PresetStore, AnUnreadableStateFileIsMovedAside)
     EXPECT_EQ (state.getSiblingFile ("state.xml.unreadable-2").loadFileAsString(), "\x01");
 }
 
+TEST (PresetStore, AFailedWriteAnswersFalseAndLeavesNoTemporaryFile)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+
+    // A folder where the state file belongs cannot be replaced by a file.
+    ASSERT_TRUE (folder.state().createDirectory());
+    EXPECT_FALSE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
+    EXPECT_TRUE (folder.state().isDirectory());
+
+    ASSERT_TRUE (folder.presets().getChildFile ("taken.xml").createDirectory());
+    const auto target = folder.presets().getChildFile ("taken.xml");
+    EXPECT_FALSE (s.store.exportPreset (target, "Taken"));
+    EXPECT_TRUE (target.isDirectory());
+
+    EXPECT_TRUE (folder.allFiles().isEmpty());
+}
+
 TEST (PresetStore, ExportAndLoadOfChosenFiles)
 {
     PresetFolder folder;
