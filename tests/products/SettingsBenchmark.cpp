@@ -79,6 +79,6 @@ int main()
         std::printf ("%-8s %14u %12.2f %14u %12.2f\n", d.definition->getName().toRawUTF8(), read.requests, read.milliseconds,
                      apply.requests, apply.milliseconds);
     }
-    juce::MessageManager::deleteInstance();
+    settingsfuzz::release();
     return 0;
 }

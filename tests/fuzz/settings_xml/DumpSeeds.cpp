@@ -37,6 +37,6 @@ int main (int argc, char** argv)
 
     out.getChildFile ("foreign.xml").replaceWithText ("<?xml version=\"1.0\"?>\n<settings vendor=\"other\"><preset product=\"x\"/></settings>\n");
     std::cout << "seeds written to " << out.getFullPathName() << "\n";
-    juce::MessageManager::deleteInstance();
+    settingsfuzz::release();
     return 0;
 }

@@ -27,21 +27,21 @@ struct Device
     std::unique_ptr<TessmarInterface> device;
 };
 
-/** Plugs and opens the three models once; they live until exit. */
-inline std::vector<Device>& devices()
+struct Devices
 {
-    static std::vector<Device> all = [] {
-        auto simFolder = juce::File::createTempFile ("kiv-settings-fuzz");
-        simFolder.createDirectory();
-        ::setenv ("KIV_SIM_DIR", simFolder.getFullPathName().toRawUTF8(), 1);
-        juce::MessageManager::getInstance();
-        ProductFactories::registerAll();
+    /** Plugged before the device list makes its first enumeration. */
+    struct Plugged
+    {
+        Plugged()
+        {
+            for (const char* model : { "kiv4", "kiv8", "kiv16" })
+                kivsim_plug (model, nullptr, KIVSIM_DEFAULT_RELEASE, nullptr);
+        }
+        ~Plugged() { kivsim_unplug_all(); }
+    };
 
-        for (const char* model : { "kiv4", "kiv8", "kiv16" })
-            kivsim_plug (model, nullptr, KIVSIM_DEFAULT_RELEASE, nullptr);
-
-        static UacLib::UsbDevices list;
-        std::vector<Device> result;
+    Devices()
+    {
         juce::Array<const ProductDefinition*> definitions;
         ProductDictionary::getInstance()->getProducts (definitions);
         for (auto* definition : definitions)
@@ -52,10 +52,44 @@ inline std::vector<Device>& devices()
                     d.definition = definition;
                     d.topology = std::make_unique<UacLib::UacTopology> (usb);
                     d.device = std::make_unique<TessmarInterface> (*d.topology, *definition, nullptr);
-                    result.push_back (std::move (d));
+                    all.push_back (std::move (d));
                 }
-        return result;
-    }();
-    return all;
+    }
+
+    ~Devices() { all.clear(); }
+
+    Plugged plugged;
+    UacLib::UsbDevices list;
+    std::vector<Device> all;
+};
+
+inline std::unique_ptr<Devices>& holder()
+{
+    static std::unique_ptr<Devices> devices;
+    return devices;
+}
+
+/** Plugs and opens the three models once, in a simulation folder of their own. */
+inline std::vector<Device>& devices()
+{
+    auto& h = holder();
+    if (h == nullptr)
+    {
+        auto simFolder = juce::File::createTempFile ("kiv-settings-fuzz");
+        simFolder.createDirectory();
+        ::setenv ("KIV_SIM_DIR", simFolder.getFullPathName().toRawUTF8(), 1);
+        juce::MessageManager::getInstance();
+        ProductFactories::registerAll();
+        h = std::make_unique<Devices>();
+    }
+    return h->all;
+}
+
+/** Unplugs them and shuts the framework down, for a program that ends normally. */
+inline void release()
+{
+    holder().reset();
+    juce::DeletedAtShutdown::deleteAll();
+    juce::MessageManager::deleteInstance();
 }
 } // namespace settingsfuzz
