@@ -34,9 +34,13 @@ public:
     /** A feed larger than this, or nested deeper, is refused before it is parsed. */
     static constexpr int maxFeedBytes = 1 << 20;
     static constexpr int maxFeedDepth = 64;
+    /** Longer runs of digits would overflow the framework's 64-bit number reading. */
+    static constexpr int maxNumberDigits = 18;
 
     /** The parsed feed: an object whose "products" is an array; void for anything else. */
     static juce::var parse (const juce::String& text);
+    /** The same for bytes as they arrive: void when they are not valid UTF-8. */
+    static juce::var parse (const void* data, size_t size);
 
     /** The firmware component's "latest_release" object for the product (its name compared
         without regard to case); void when there is none. */

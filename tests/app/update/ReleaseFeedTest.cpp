@@ -168,6 +168,18 @@ TEST (ReleaseFeed, ReadsTheFirstMatchingComponentAcrossProducts)
     EXPECT_FALSE (ReleaseFeed::parse ("{\"products\":[],\"x\":\"" + std::string (100, '[') + "\"}").isVoid());
 }
 
+TEST (ReleaseFeed, RefusesTextTheFrameworkParserMisreads)
+{
+    const std::string good = R"({"products":[],"n":123456789012345678,"d":1.5e300})";
+    EXPECT_FALSE (ReleaseFeed::parse (good.data(), good.size()).isVoid());
+
+    for (std::string bad : { std::string (R"({"products":[],"n":1234567890123456789})"),   // overflows 64 bits
+                             std::string (R"({"products":[],"d":1e0000000001})"),          // exponent overflows an int
+                             std::string ("{\"products\":[]}\0[[[", 17),                   // text after a zero byte
+                             std::string ("{\"products\":[],\"x\":\"\xff\"}") })         // not UTF-8
+        EXPECT_TRUE (ReleaseFeed::parse (bad.data(), bad.size()).isVoid()) << bad;
+}
+
 TEST (ReleaseFeed, ImageFileNames)
 {
     const std::vector<std::pair<const char*, const char*>> cases {
@@ -182,6 +194,9 @@ TEST (ReleaseFeed, ImageFileNames)
         { "http://h/fw/.", "firmware.bin" },
         { "http://h/fw/a%0Ab.bin", "firmware.bin" },
         { "http://h/fw/%2F..", "firmware.bin" },
+        { "http://h/fw/a%FFb.bin", "firmware.bin" },      // not UTF-8
+        { "http://h/fw/a%C0%92b.bin", "firmware.bin" },   // an overlong control character
+        { "http://h/fw/a+b.bin", "a b.bin" },
     };
 
     for (auto [address, name] : cases)
