@@ -4,6 +4,7 @@
 #include "app/update/HttpFetch.h"
 #include "device/FirmwareImage.h"
 #include "platform/DebugOutput.h"
+#include "platform/GuardedJson.h"
 
 #include <cstring>
 #include <memory>
@@ -11,10 +12,10 @@
 #include <vector>
 
 #ifndef KIV_RELEASE_FEED_URL
- #define KIV_RELEASE_FEED_URL "https://updates.tessmar.com/products.json"
+ #define KIV_RELEASE_FEED_URL "https://updates.example.com/kiv/products.json"
 #endif
 #ifndef KIV_RELEASE_FEED_MIRROR_URL
- #define KIV_RELEASE_FEED_MIRROR_URL "https://cdn.tessmar.com/products.json"
+ #define KIV_RELEASE_FEED_MIRROR_URL "https://mirror.example.com/kiv/products.json"
 #endif
 
 namespace
@@ -27,68 +28,11 @@ void debugLine (const juce::String& text)
 std::mutex settingsLock;
 std::unique_ptr<ReleaseFeed::Settings> currentSettings;
 
-/** Whether the text's arrays and objects nest no deeper than maxDepth and no number runs
-    to more than maxDigits digits; strings are skipped, so brackets and digits inside them do
-    not count. The framework's parser recurses once per level and reads whole numbers into
-    64 bits unchecked, so this runs before it. */
-bool withinLimits (const juce::String& text, int maxDepth, int maxDigits)
-{
-    int depth = 0, digits = 0;
-    bool inString = false, escaped = false;
-    bool inExponent = false;      // the digits follow "e" or "E" (and a sign) in a number
-    juce::juce_wchar previous = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); previous = *p, ++p)
-    {
-        const auto c = *p;
-        const bool digit = ! inString && c >= '0' && c <= '9';
-        const bool previousDigit = previous >= '0' && previous <= '9';
-
-        if (! inString && (c == 'e' || c == 'E') && (previousDigit || previous == '.'))
-            inExponent = true;
-        else if (! digit && ! (inExponent && (c == '+' || c == '-') && (previous == 'e' || previous == 'E')))
-            inExponent = false;
-
-        // Exponents are read into an int: nine digits at most.
-        digits = digit ? digits + 1 : 0;
-        if (digits > (inExponent ? 9 : maxDigits))
-            return false;
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxDepth)
-                return false;
-        }
-        else if (c == ']' || c == '}')
-        {
-            --depth;
-        }
-    }
-
-    return true;
-}
-
-/** The one place feed text becomes JSON: size and depth are checked first. */
+/** The one place feed text becomes JSON: size, nesting and number literals are checked first. */
 juce::Result parseGuarded (const juce::String& text, juce::var& result)
 {
-    if (text.getNumBytesAsUTF8() > (size_t) ReleaseFeed::maxFeedBytes)
-        return juce::Result::fail ("feed too large");
-    if (! withinLimits (text, ReleaseFeed::maxFeedDepth, ReleaseFeed::maxNumberDigits))
-        return juce::Result::fail ("feed nested too deeply or with too long a number");
-    return juce::JSON::parse (text, result);
+    return platform::GuardedJson::parse (text, { (size_t) ReleaseFeed::maxFeedBytes, ReleaseFeed::maxFeedDepth, ReleaseFeed::maxNumberLength },
+                                         result);
 }
 
 juce::String lowerText (const juce::var& v)

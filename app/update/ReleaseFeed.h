@@ -34,8 +34,8 @@ public:
     /** A feed larger than this, or nested deeper, is refused before it is parsed. */
     static constexpr int maxFeedBytes = 1 << 20;
     static constexpr int maxFeedDepth = 64;
-    /** Longer runs of digits would overflow the framework's 64-bit number reading. */
-    static constexpr int maxNumberDigits = 18;
+    /** Characters of one number literal. */
+    static constexpr int maxNumberLength = 64;
 
     /** The parsed feed: an object whose "products" is an array; void for anything else. */
     static juce::var parse (const juce::String& text);
