@@ -44,7 +44,7 @@ public:
 
     /** The firmware component's "latest_release" object for the product (its name compared
         without regard to case); void when there is none. */
-    static juce::var findRelease (const juce::var& feed, const juce::String& productName, const juce::String& componentName);
+    static juce::var findRelease (const juce::var& feed, const juce::String& productName, const juce::String& firmwareComponentName);
 
     /** The release's "device_release_number" cut to 16 bits (0 when missing); 0xFFFF when
         the release is not an object. */
@@ -66,9 +66,9 @@ public:
 juce::var fetchProductFeed();
 
 /** Each of these fetches the feed again. */
-juce::var findLatestRelease (const juce::String& productName, const juce::String& componentName);
-int getLatestDeviceReleaseNumber (const juce::String& productName, const juce::String& componentName);
-juce::String getLatestVersion (const juce::String& productName, const juce::String& componentName);
+juce::var findLatestRelease (const juce::String& productName, const juce::String& firmwareComponentName);
+int getLatestDeviceReleaseNumber (const juce::String& productName, const juce::String& firmwareComponentName);
+juce::String getLatestVersion (const juce::String& productName, const juce::String& firmwareComponentName);
 
 /** Downloads and checks the latest release's image into the folder (the update folder in
     the temporary folder when empty); its full path, or empty on any failure. */

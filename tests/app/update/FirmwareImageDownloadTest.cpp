@@ -130,7 +130,7 @@ TEST_P (DownloadCases, StoresOnlyAWholeCheckedImageInsideTheFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, DownloadCases, ::testing::ValuesIn (downloadCases()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& param) { return std::string (param.param.name); });
 
 TEST_F (DownloadTest, SpacesAreRequestedAsPercentTwenty)
 {

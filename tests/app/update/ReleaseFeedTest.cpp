@@ -115,11 +115,13 @@ TEST_P (ReleaseFeedFetch, FirstReadableFeedWinsWithinTheDeadline)
     }
 
     if (c.mainClosedByClient)
+    {
         EXPECT_TRUE (feed.server.waitForClientClose (mainPath, 2000));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ReleaseFeedFetch, ::testing::ValuesIn (feedCases()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& param) { return std::string (param.param.name); });
 
 TEST (ReleaseFeed, PublicFunctionsWhenNoAddressAnswers)
 {
