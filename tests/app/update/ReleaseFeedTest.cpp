@@ -53,7 +53,7 @@ std::vector<FeedCase> feedCases()
     huge.replace (0, 2, "{}");
 
     return {
-        { "MirrorFirstWhileMainIsDelayed", delayed (goodMain, 3500), goodMirror, "KIV 16", 0x190, "1.9.0",
+        { "MirrorFirstWhileMainIsDelayed", delayed (goodMain, 3500), delayed (goodMirror, 200), "KIV 16", 0x190, "1.9.0",
           { "Updare URL: MIRROR succeeded" }, true },
         { "MainNotJson", Response::ok ("<html>"), delayed (goodMirror, 300), "KIV 16", 0x190, "1.9.0",
           { "Error: Updare URL: MAIN:  parsing failed", "Updare URL: MIRROR succeeded" } },
@@ -114,7 +114,9 @@ TEST_P (ReleaseFeedFetch, FirstReadableFeedWinsWithinTheDeadline)
         EXPECT_TRUE (debug.contains (line)) << line;
     }
 
-    if (c.mainClosedByClient)
+    // The main address's transfer is cancelled: its connection closed early (or, on a
+    // loaded machine, never made before the mirror won).
+    if (c.mainClosedByClient && ! feed.server.requestsFor (mainPath).empty())
     {
         EXPECT_TRUE (feed.server.waitForClientClose (mainPath, 2000));
     }
