@@ -26,6 +26,7 @@ void FirmwareUpdateBody::setButtons (juce::Button& cancelButton, juce::Button& u
     addAndMakeVisible (cancel);
     addAndMakeVisible (update);
     addChildComponent (ok);
+    resized();
 }
 
 void FirmwareUpdateBody::addListener (FirmwareUpdateComponentListener* listener)

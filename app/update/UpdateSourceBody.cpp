@@ -60,6 +60,7 @@ void UpdateSourceBody::setButtons (juce::Button& web, juce::Button& file, juce::
     browse->onClick = [this] { browseClicked(); };
     next->onClick = [this] { nextClicked(); };
     cancel->onClick = [this] { cancelClicked(); };
+    resized();
 
     const auto version = getLatestVersion (product, component);
     versionLabel.setText (version, juce::dontSendNotification);
