@@ -11,7 +11,6 @@
 #include "tests/support/FirmwareImageBuilder.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/SimulatedInterfaces.h"
-#include "tests/support/X11TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +49,6 @@ protected:
 
     void SetUp() override
     {
-        testsupport::prepareX11ForWindows();
         local.replaceWithText ("local image");
         UpdateSourceBody::setFileChooser ([] (auto&, auto&, auto&) { return juce::File(); });
         feed.serveRelease ("KIV 16", "2.1.0", 0x210, "/fw/" + imageName, image);
@@ -180,7 +178,6 @@ protected:
 TEST_P (EndToEnd, SimulatedKiv16IsUpdated)
 {
     const bool fromFeed = GetParam();
-    testsupport::prepareX11ForWindows();
     kivsim_dfu_set_reboot_delay (100);
     const testsupport::FirmwareImageBuilder builder (KIV_VENDOR_ID, kiv16, { 4000, 3000 });
     const auto bytes = builder.build();
