@@ -32,9 +32,6 @@ std::string nested (int depth)
     return "{\"products\":" + std::string ((size_t) depth, '[') + std::string ((size_t) depth, ']') + "}";
 }
 
-const auto goodMain = Response::ok (feedJson ("KIV 16", "2.0.0", 0x200), "application/json");
-const auto goodMirror = Response::ok (feedJson ("KIV 16", "1.9.0", 0x190), "application/json");
-const auto down = Response::withStatus (404, "gone");
 
 struct FeedCase
 {
@@ -49,6 +46,12 @@ struct FeedCase
 
 std::vector<FeedCase> feedCases()
 {
+    // Made when the cases are, not at static initialisation (the framework's debug build
+    // tracks its streams from a static of its own).
+    const auto goodMain = Response::ok (feedJson ("KIV 16", "2.0.0", 0x200), "application/json");
+    const auto goodMirror = Response::ok (feedJson ("KIV 16", "1.9.0", 0x190), "application/json");
+    const auto down = Response::withStatus (404, "gone");
+
     auto huge = std::string (2 << 20, ' ');
     huge.replace (0, 2, "{}");
 
