@@ -3,6 +3,7 @@
 #include "products/Kiv4ChannelLayoutDefinition.h"
 #include "products/Kiv4RoutingDefinition.h"
 #include "products/ProductFactory.h"
+#include "products/ProductFactoryMakers.h"
 
 namespace
 {
@@ -47,7 +48,7 @@ Kiv4ProductDefinition::Kiv4ProductDefinition() : ProductDefinitionBase (modelCon
 {
 }
 
-std::unique_ptr<ProductFactory> Kiv4ProductDefinition::createFactory (TessmarInterface&) const
+std::unique_ptr<ProductFactory> Kiv4ProductDefinition::createFactory (TessmarInterface& device) const
 {
-    return {}; // the model's factory comes with its windows and panels
+    return ProductFactoryMakers::create (*this, device);
 }

@@ -5,6 +5,7 @@
 #include "products/Kiv8FunctionKeysDefinition.h"
 #include "products/Kiv8RoutingDefinition.h"
 #include "products/ProductFactory.h"
+#include "products/ProductFactoryMakers.h"
 
 namespace
 {
@@ -53,7 +54,7 @@ Kiv8ProductDefinition::Kiv8ProductDefinition() : ProductDefinitionBase (modelCon
 {
 }
 
-std::unique_ptr<ProductFactory> Kiv8ProductDefinition::createFactory (TessmarInterface&) const
+std::unique_ptr<ProductFactory> Kiv8ProductDefinition::createFactory (TessmarInterface& device) const
 {
-    return {}; // the model's factory comes with its windows and panels
+    return ProductFactoryMakers::create (*this, device);
 }

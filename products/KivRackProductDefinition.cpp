@@ -5,6 +5,7 @@
 #include "products/KivRackFunctionKeysDefinition.h"
 #include "products/KivRackRoutingDefinition.h"
 #include "products/ProductFactory.h"
+#include "products/ProductFactoryMakers.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ KivRackProductDefinition::KivRackProductDefinition() : ProductDefinitionBase (mo
 {
 }
 
-std::unique_ptr<ProductFactory> KivRackProductDefinition::createFactory (TessmarInterface&) const
+std::unique_ptr<ProductFactory> KivRackProductDefinition::createFactory (TessmarInterface& device) const
 {
-    return {}; // the model's factory comes with its windows and panels
+    return ProductFactoryMakers::create (*this, device);
 }

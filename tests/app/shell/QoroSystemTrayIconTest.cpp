@@ -2,7 +2,6 @@
 #include "app/shell/SystemTrayProbe.h"
 #include "tests/app/shell/FakeTrayManager.h"
 #include "tests/support/MessageLoop.h"
-#include "tests/support/X11Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,6 @@ const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
 class TrayIconTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { testsupport::ignoreX11Errors(); }
 
     std::unique_ptr<QoroSystemTrayIcon> makeIcon (const juce::File& image = trayImageFile())
     {

@@ -1,0 +1,20 @@
+#include "products/Kiv8Factory.h"
+
+#include "products/Kiv8Defaults.h"
+#include "products/Kiv8SettingsDeserialiser.h"
+#include "products/Kiv8SettingsSerialiser.h"
+
+std::unique_ptr<Product::SettingsSerialiser> Kiv8Factory::createSettingsSerialiser()
+{
+    return std::make_unique<Product::Kiv8SettingsSerialiser> (getDevice());
+}
+
+std::unique_ptr<Product::SettingsDeserialiser> Kiv8Factory::createSettingsDeserialiser()
+{
+    return std::make_unique<Product::Kiv8SettingsDeserialiser> (getDevice());
+}
+
+std::unique_ptr<Product::Defaults> Kiv8Factory::createDefaults()
+{
+    return std::make_unique<Product::Kiv8Defaults> (getDevice());
+}
