@@ -31,7 +31,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIV_TSAN=O
 ninja -C build-tsan utility_audio_threaded_tests app_firmware_tests app_firmware_dialogue_tests
 (cd build-tsan && TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
   ctest --output-on-failure --no-tests=error -R '^AudioPathThreaded\.')
-(cd build-tsan && TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/../scripts/tsan.supp} \
+(cd build-tsan && TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}:suppressions=$PWD/../scripts/tsan.supp" \
   xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --no-tests=error \
   -R '(ReleaseFeed|ReleaseFeedFetch|DownloadCases|DownloadTest|HttpTestServer|FirmwareDialogueTest|FirmwarePreCheck|FirmwareFailure|ChooserTest|ChooserEnds|EndToEnd)\.')
 
