@@ -330,3 +330,13 @@ TEST_F (KivLook, ProgressBarAndCombo)
     plain.setBounds (0, 0, 120, 24);
     EXPECT_LT (looktest::snapshot (plain).getPixelAt (0, 0).getAlpha(), 200);
 }
+
+TEST_F (KivLook, TabsShareTheBarEvenly)
+{
+    TabbedButtonBar bar (TabbedButtonBar::TabsAtTop);
+    bar.setBounds (0, 0, 601, 30);
+    for (auto* name : { "INPUTS", "OUTPUTS", "SYSTEM" })
+        bar.addTab (name, Colours::black, -1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (look->getTabButtonBestWidth (*bar.getTabButton (i), 30), 200);
+}
