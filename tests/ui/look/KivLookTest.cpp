@@ -194,7 +194,6 @@ TEST (KivGeometry, StripButtonAreas)
 
 TEST (KivConstruction, BandColoursAreReadBackOnceAndNoiseIsFaint)
 {
-    Random::getSystemRandom().setSeed (16);
     Kiv look;
     look.setColour (CustomColourIds::meterGreenColourId, Colours::pink);
     EXPECT_EQ (look.getBandColours()[0], Colour (0xff3bb386));
