@@ -128,6 +128,10 @@ TEST (KivGeometry, DotLighting)
 
     for (int style : { 0, 1, 2, 7, 8, 10 })
         EXPECT_EQ (litDots (style, 0.7f), std::vector<float> (Kiv::numDots, 0.0f)) << style;
+
+    // Style 8 is the plain knob with its pointer; 3 to 7 and 9 the textured body.
+    for (int style = 0; style <= 10; ++style)
+        EXPECT_EQ (Kiv::isTexturedKnob (style), style >= 3 && style <= 9 && style != 8) << style;
 }
 
 TEST (KivGeometry, SliderMeters)
