@@ -681,9 +681,12 @@ void QoroModernLookAndFeel::drawModernMeter (Graphics& g, ModernMeterComponent& 
     g.setColour (cover);
     g.fillRect (vertical ? Rectangle<int> (0, 0, width, height - level) : Rectangle<int> (level, 0, width - level, height));
 
-    if (vertical && peakPixels != 0)
+    if (vertical && peakPixels != 0 && height > 0)
     {
-        g.setGradientFill (meter.getPeakGradient());
+        // Two rows of the vertical peak gradient: its colour at the marker, without building
+        // the gradient's table on every paint.
+        const auto position = jlimit (0.0, 1.0, ((double) peakPixels - 1.0) / (double) height);
+        g.setColour (meter.getPeakGradient().getColourAtPosition (position));
         g.fillRect (0, height - peakPixels, width, 2);
     }
 }

@@ -141,6 +141,7 @@ TEST_F (ModernLook, MeterAtLevelZeroIsCoveredAndLitBandsShowBelowTheLevel)
     meter.meterTimerTick();
     auto full = looktest::snapshot (meter);
     EXPECT_TRUE (sameColour (full.getPixelAt (3, 4), cover));    // covered above the level (rows 0-1 hold the peak)
+    EXPECT_TRUE (sameColour (full.getPixelAt (3, 0), look->findColour (CustomColourIds::meterRedColourId), 8));   // the peak at the top
     EXPECT_TRUE (sameColour (full.getPixelAt (3, 198), cover));  // a stripe
     const auto bottom = full.getPixelAt (3, 199);                // green between the stripes
     EXPECT_GT (bottom.getGreen(), 150);
