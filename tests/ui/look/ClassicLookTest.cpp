@@ -321,6 +321,17 @@ TEST (ClassicLook, EveryFontResolvesToOneOfTheTwoTypefaces)
     }
 }
 
+TEST (ClassicLook, FontsUseItsTypefacesOnlyWhileItIsTheDefaultLook)
+{
+    {
+        ScopedDefaultLook<QoroLookAndFeel> look;
+        EXPECT_EQ (juce::Font (12.0f).getTypefacePtr()->getName(), "Zurich BdEx BT");
+        EXPECT_EQ (juce::Font ("delarge marker pen", 12.0f, juce::Font::plain).getTypefacePtr()->getName(), "delarge marker pen");
+    }
+    ScopedDefaultLook<juce::LookAndFeel_V3> plain;
+    EXPECT_NE (juce::Font (12.0f).getTypefacePtr()->getName(), "Zurich BdEx BT") << "the font cache let the classic typeface go";
+}
+
 // Knobs: only 120 by 120 and 60 by 60 are drawn, the pointer follows p, and positions outside
 // [0, 1] or NaN draw the nearest end frame.
 TEST (ClassicLook, KnobsDrawOnlyAtTheirTwoSizes)
