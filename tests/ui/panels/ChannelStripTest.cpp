@@ -377,3 +377,45 @@ TEST (PreampSlot, AStripMadeWithHiddenControlsStartsClosed)
     EXPECT_EQ (made->getFlexBox().items.getReference (1).height, 0.0f);
     EXPECT_EQ (made->getInputControlComponent()->getWidth(), 200);
 }
+
+TEST (ChannelStrip, MetersFollowTheirChannelsAndAltOnAClipResetsTheMixer)
+{
+    ConnectedInterface kiv ("kiv8");
+    StereoChannelComponent pc (0, true, kiv.input (4), kiv.input (5), true);
+    auto& meters = pc.getMeters();
+    ASSERT_EQ (meters.getNumChannels(), 2);
+    EXPECT_EQ (meters.getMeter (1)->getChannelName(), "PC 2");
+
+    kiv.input (5).setClipState (InputChannelModel::clipped);
+    EXPECT_FALSE (meters.getMeter (0)->isClipping());
+    EXPECT_TRUE (meters.getMeter (1)->isClipping());
+
+    kiv.input (0).setClipState (InputChannelModel::clipped);
+    click (meters.getMeter (1)->getClipButton(), juce::ModifierKeys::altModifier);
+    EXPECT_FALSE (meters.getMeter (1)->isClipping());
+    EXPECT_EQ (kiv.input (0).getClipState(), InputChannelModel::clipReset) << "the whole mixer's clips are reset";
+}
+
+TEST (ChannelStrip, OnScreenChangesAreAnnounced)
+{
+    std::vector<juce::String> announced;
+    AccessibilityAnnouncer::ScopedSink sink ([&] (const juce::String& text, auto) { announced.push_back (text); });
+
+    ConnectedInterface kiv ("kiv8");
+    MonoChannelComponent pc1 (0, true, kiv.input (4), true);
+    pc1.addToDesktop (0);
+    pc1.setVisible (true);
+
+    kiv.input (4).setMute (true);
+    EXPECT_EQ (pc1.getMuteButton().getDescription(), "PC 1 mute button, on");
+
+    ASSERT_NE (pc1.getLoopBackIndicator(), nullptr);
+    EXPECT_EQ (pc1.getLoopBackIndicator()->getAlpha(), 0.0f);
+    kiv.device->setLoopBackSource ({ 0, 0 });
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return pc1.getLoopBackIndicator()->getAlpha() == 1.0f; }, 3000));
+
+    pc1.removeFromDesktop();
+
+    const std::vector<juce::String> expected { "PC 1 mute button, on", "New loopback source is PC 1" };
+    EXPECT_EQ (announced, expected);
+}

@@ -176,3 +176,36 @@ TEST (StripContainer, DeletingInTheMiddleOfASlideIsClean)
     }
     testsupport::runMessageLoopFor (300);
 }
+
+TEST (StripContainer, PreampVisibilityAndTypeLabelsReachEveryStrip)
+{
+    ConnectedInterface kiv ("kiv8");
+    Container pair (kiv, 0, 1);
+    auto& c = pair.container;
+
+    c.setInputControlsVisible (false);
+    for (auto* strip : { c.getLeftStrip(), c.getRightStrip() })
+        EXPECT_FALSE (strip->areInputControlsVisible());
+
+    c.setTypeLabelsShown (true);
+    EXPECT_TRUE (dynamic_cast<MonoChannelComponent*> (c.getLeftStrip())->getNameLabel().isTypeLabelShown());
+
+    // Strips built later take the stored flag.
+    kiv.input (1).setChannelMode (InputChannelModel::linkedRight);
+    kiv.input (0).setChannelMode (InputChannelModel::linkedLeft);
+    ASSERT_NE (c.getStereoStrip(), nullptr);
+    EXPECT_FALSE (c.getStereoStrip()->areInputControlsVisible());
+}
+
+TEST (StripContainer, AccessibleOnlyWhileWhollyInsideTheVisibleArea)
+{
+    ConnectedInterface kiv ("kiv8");
+    Container pair (kiv, 0, 1);
+    auto& c = pair.container;
+    c.setTopLeftPosition (100, 0);
+
+    c.updateAccessibility ({ 0, 0, 400, height });
+    EXPECT_TRUE (c.isAccessible());
+    c.updateAccessibility ({ 0, 0, 250, height });
+    EXPECT_FALSE (c.isAccessible());
+}
