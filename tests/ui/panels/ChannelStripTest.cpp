@@ -3,6 +3,7 @@
 // model's optional row, the talkback strip's mix-dependent controls and icon, and the
 // preamp slot's animation.
 
+#include "tests/models/TestProduct.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/look/AccessibilityAnnouncer.h"
@@ -163,12 +164,19 @@ TEST (ChannelStrip, AnAnaloguePairOfTheRackMutesThroughTheInputControlUnit)
 {
     ConnectedInterface kiv ("kiv16");
     StereoChannelComponent mics (0, true, kiv.input (0), kiv.input (1), true);
+    kiv.input (0).setNodeGain (0, 0.0);
+    kiv.input (1).setNodeGain (0, 0.0);
     kiv.clearLog();
 
     click (mics.getMuteButton());
 
     EXPECT_EQ (kiv.bytesWritten (InputControlModel::unitId, 2, 0), (std::vector<uint8_t> { 1, 0, 0, 0 }));
     EXPECT_EQ (kiv.bytesWritten (InputControlModel::unitId, 2, 1), (std::vector<uint8_t> { 1, 0, 0, 0 }));
+
+    // The main mix's crosspoints keep their levels (0 dB at the centre).
+    for (auto& c : crosspoints (kiv))
+        if (c.output < 2)
+            EXPECT_EQ (c.word, 0xFA00) << c.input << " " << c.output;
 }
 
 TEST (ChannelStrip, AFrontPanelMuteLightsTheButtonAndDescribesItWithoutAWrite)
@@ -280,12 +288,22 @@ TEST (ChannelStrip, LoopBackMarkerOnlyWhereTheDeviceHasTheLoopBackPair)
     kiv8.device->setLoopBackSource ({ 0, 0 });
     EXPECT_TRUE (pc1.getLoopBackIndicator()->isActive());
 
-    ConnectedInterface kiv4 ("kiv4");
-    if (kiv4.device->getLoopBackRoutingModel() == nullptr)
-    {
-        MonoChannelComponent mic (0, true, kiv4.input (0), false);
-        EXPECT_EQ (mic.getLoopBackIndicator(), nullptr);
-    }
+    // A microphone is a source of its own type.
+    MonoChannelComponent mic1 (0, true, kiv8.input (0), true);
+    ASSERT_NE (mic1.getLoopBackIndicator(), nullptr);
+    EXPECT_FALSE (mic1.getLoopBackIndicator()->isActive());
+    kiv8.device->setLoopBackSource ({ 5, 0 });
+    EXPECT_FALSE (pc1.getLoopBackIndicator()->isActive());
+    EXPECT_TRUE (mic1.getLoopBackIndicator()->isActive());
+
+    // A product without a loop-back output.
+    const testsupport::TestProduct product (testsupport::TestProduct::kiv8Rows(), true, false);
+    ConnectedInterface noLoopBack ("kiv8", &product);
+    ASSERT_EQ (noLoopBack.device->getLoopBackRoutingModel(), nullptr);
+    MonoChannelComponent pc (0, true, noLoopBack.input (4), true);
+    StereoChannelComponent pair (0, true, noLoopBack.input (4), noLoopBack.input (5), true);
+    EXPECT_EQ (pc.getLoopBackIndicator(), nullptr);
+    EXPECT_EQ (pair.getLoopBackIndicator(), nullptr);
 }
 
 TEST (TalkbackStrip, FaderAndPanOnlyOffTheMainMixAndBothButtonsOnKiv8)
