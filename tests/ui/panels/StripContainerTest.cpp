@@ -209,3 +209,32 @@ TEST (StripContainer, AccessibleOnlyWhileWhollyInsideTheVisibleArea)
     c.updateAccessibility ({ 0, 0, 250, height });
     EXPECT_FALSE (c.isAccessible());
 }
+
+TEST (StripContainer, LinkingAnAnaloguePairOfTheRackWritesTheInterfacesLink)
+{
+    ConnectedInterface kiv ("kiv16");
+    Container pair (kiv, 0, 1);
+    auto& c = pair.container;
+    const auto linkWrites = [&kiv] {
+        std::vector<modeltests::Write> result;
+        for (auto& w : modeltests::writesTo (kiv, InputControlModel::unitId))
+            if (w.selector == 3)
+                result.push_back (w);
+        return result;
+    };
+
+    kiv.clearLog();
+    click (c.getLinkButton().getButton());
+    ASSERT_EQ (c.getState(), ModernChannelStripContainer::stereo);
+    auto written = linkWrites();
+    ASSERT_FALSE (written.empty());
+    for (auto& w : written)
+        EXPECT_NE (w.value, 0) << w;
+
+    kiv.clearLog();
+    click (c.getLinkButton().getButton());
+    ASSERT_EQ (c.getState(), ModernChannelStripContainer::twoMono);
+    written = linkWrites();
+    ASSERT_FALSE (written.empty());
+    EXPECT_EQ (written.back().value, 0);
+}
