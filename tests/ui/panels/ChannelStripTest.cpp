@@ -7,6 +7,8 @@
 #include "tests/support/MessageLoop.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/look/AccessibilityAnnouncer.h"
+#include "ui/look/CustomColourIds.h"
+#include "ui/look/CustomLookAndFeel.h"
 #include "ui/panels/InputControlComponent.h"
 #include "ui/panels/MonoChannelComponent.h"
 #include "ui/panels/StereoChannelComponent.h"
@@ -436,4 +438,17 @@ TEST (ChannelStrip, OnScreenChangesAreAnnounced)
 
     const std::vector<juce::String> expected { "PC 1 mute button, on", "New loopback source is PC 1" };
     EXPECT_EQ (announced, expected);
+}
+
+TEST (ChannelStrip, PaintsItsBackgroundWithALineUnderTheNameAndAtItsLeftEdge)
+{
+    ConnectedInterface kiv ("kiv8");
+    MonoChannelComponent pc1 (0, true, kiv.input (4), true);
+    const auto image = pc1.createComponentSnapshot (pc1.getLocalBounds(), true, 1.0f);
+    const auto outline = CustomLookAndFeel::colourOr (pc1, CustomColourIds::outlineColourId, juce::Colour (0xff2f3032));
+    const auto background = CustomLookAndFeel::colourOr (pc1, CustomColourIds::backgroundColourId, juce::Colour (0xff151618));
+
+    EXPECT_EQ (image.getPixelAt (50, InputChannelStripComponent::nameHeight), outline);
+    EXPECT_EQ (image.getPixelAt (0, 300), outline);
+    EXPECT_EQ (image.getPixelAt (50, InputChannelStripComponent::nameHeight + 2), background);
 }
