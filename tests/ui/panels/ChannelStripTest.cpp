@@ -452,3 +452,31 @@ TEST (ChannelStrip, PaintsItsBackgroundWithALineUnderTheNameAndAtItsLeftEdge)
     EXPECT_EQ (image.getPixelAt (0, 300), outline);
     EXPECT_EQ (image.getPixelAt (50, InputChannelStripComponent::nameHeight + 2), background);
 }
+
+TEST (ChannelStrip, LayoutOfTheMonoAndStereoStrips)
+{
+    ConnectedInterface kiv ("kiv8");
+    MonoChannelComponent mono (0, true, kiv.input (6), true);
+    StereoChannelComponent stereo (0, true, kiv.input (4), kiv.input (5), true);
+    ASSERT_EQ (stereo.getNameLabel().getY(), 0) << "no colour bar height under the framework's look";
+
+    // Pan band 55 to 187, link row at 187, solo and mute centred in the 57 pixels after it.
+    EXPECT_EQ (mono.getChannelControls (0).getPanSlider().getBounds(), juce::Rectangle<int> (4, 75, 92, 92));
+    EXPECT_EQ (stereo.getChannelControls (0).getPanSlider().getBounds(), juce::Rectangle<int> (4, 75, 92, 92));
+    EXPECT_EQ (stereo.getChannelControls (1).getPanSlider().getBounds(), juce::Rectangle<int> (104, 75, 92, 92));
+    EXPECT_EQ (stereo.getLinkRowY(), 187);
+    EXPECT_EQ (stereo.getSoloButton().getBounds(), juce::Rectangle<int> (20, 226, 80, 28));
+    EXPECT_EQ (stereo.getMuteButton().getBounds(), juce::Rectangle<int> (100, 226, 80, 28));
+
+    // Without a preamp strip the fader group fills the column down to the bottom margin.
+    const auto& group = stereo.getFaderGroup();
+    EXPECT_EQ (group.getY(), 269);
+    EXPECT_EQ (group.getBottom(), 640 - 8);
+    const int h = group.getHeight();
+    EXPECT_EQ (stereo.getChannelControls (1).getFader().getBounds(), juce::Rectangle<int> (100, 0, 100, h));
+    EXPECT_EQ (stereo.getMeters().getBounds(), juce::Rectangle<int> (27, 0, 57, h));
+    EXPECT_EQ (stereo.getChannelControls (0).getFader().getParentComponent(), nullptr) << "the left fader is not shown";
+
+    EXPECT_EQ (mono.getChannelControls (0).getFader().getBounds(), juce::Rectangle<int> (38, 0, 62, h));
+    EXPECT_EQ (mono.getMeters().getBounds(), juce::Rectangle<int> (9, 0, 30, h));
+}
