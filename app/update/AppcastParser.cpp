@@ -56,6 +56,16 @@ juce::String notFound (const char* diagnostic)
 }
 } // namespace
 
+std::unique_ptr<juce::XmlElement> parseAppcast (const void* data, size_t size)
+{
+    const auto* text = static_cast<const char*> (data);
+    if (data == nullptr || size > (size_t) std::numeric_limits<int>::max()
+        || ! juce::CharPointer_UTF8::isValidString (text, (int) size))
+        return nullptr;
+
+    return juce::XmlDocument::parse (juce::String::fromUTF8 (text, (int) size));
+}
+
 int isVersionNumberGreater (const juce::String& first, const juce::String& second)
 {
     const auto a = versionTokens (first);

@@ -98,6 +98,15 @@ void IlluminatedButton::lookAndFeelChanged()
     repaint();
 }
 
+void IlluminatedButton::parentHierarchyChanged()
+{
+    ModifierKeyButton::parentHierarchyChanged();
+
+    // A new parent may bring another look without a look change.
+    if (CustomLookAndFeel::of (*this) != look)
+        lookAndFeelChanged();
+}
+
 void IlluminatedButton::setIconPath (const juce::Path& path, bool shouldDrawAsIcon)
 {
     iconPath = path;

@@ -83,6 +83,7 @@ protected:
     void visibilityChanged() override;
     void colourChanged() override;
     void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
 
 private:
     void initialise (int edges);

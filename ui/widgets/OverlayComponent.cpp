@@ -99,6 +99,8 @@ void OverlayComponent::setOverlayVisible (bool shouldBeShown)
         return;
     }
 
+    if (! shown)
+        releaseContent(); // the content went while the overlay showed: no fade to wait for
     repaint();
     if (onVisibilityChanged)
         onVisibilityChanged (shown);

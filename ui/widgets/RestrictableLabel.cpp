@@ -1,7 +1,7 @@
 #include "ui/widgets/RestrictableLabel.h"
 
-RestrictableLabel::RestrictableLabel (const juce::String& componentName, const juce::String& text)
-    : juce::Label (componentName, text)
+RestrictableLabel::RestrictableLabel (const juce::String& nameOfComponent, const juce::String& text)
+    : juce::Label (nameOfComponent, text)
 {
     setDescription (describe (text));
 }
@@ -14,14 +14,9 @@ void RestrictableLabel::setInputRestrictions (int maxLength, const juce::String&
 
 juce::TextEditor* RestrictableLabel::createEditorComponent()
 {
-    auto* editor = juce::Label::createEditorComponent();
-    editor->setInputRestrictions (maximumLength, allowedCharacters);
-
-    // The editor's own colours, when the owner gave the label some.
-    for (auto id : { juce::TextEditor::textColourId, juce::TextEditor::backgroundColourId })
-        if (isColourSpecified (id))
-            editor->setColour (id, findColour (id));
-    return editor;
+    auto* restricted = juce::Label::createEditorComponent();
+    restricted->setInputRestrictions (maximumLength, allowedCharacters);
+    return restricted;
 }
 
 void RestrictableLabel::textWasChanged()

@@ -1,7 +1,7 @@
 #include "ui/widgets/TextEditorWithPlaceholder.h"
 
-TextEditorWithPlaceholder::TextEditorWithPlaceholder (const juce::String& componentName, const juce::String& text)
-    : juce::TextEditor (componentName, 0), placeholder (text)
+TextEditorWithPlaceholder::TextEditorWithPlaceholder (const juce::String& nameOfComponent, const juce::String& text)
+    : juce::TextEditor (nameOfComponent, 0), placeholder (text)
 {
     setColour (juce::TextEditor::textColourId, juce::Colour (0xff808080));
     setText (placeholder, true);

@@ -144,3 +144,22 @@ TEST (Appcast, TheBuiltInTestIsRegisteredAndPasses)
     EXPECT_EQ (runner.getResult (1)->subcategoryName, "getLatestVersionNumber");
 }
 } // namespace
+
+namespace
+{
+TEST (Appcast, BytesAreReadOnlyWhenTheyAreUtf8Xml)
+{
+    const std::string good = R"(<rss xmlns:sparkle="x"><channel><item><title>Gr)" "\xc3\xbc" R"(n</title><enclosure sparkle:version="3.1"/></item></channel></rss>)";
+    auto root = parseAppcast (good.data(), good.size());
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (getLatestVersionNumber (root.get()), "3.1");
+
+    // A broken sequence at the very end of the text, which the XML reader would step over.
+    const std::string broken = R"(<rss><channel><item>x)" "\xe5";
+    EXPECT_EQ (parseAppcast (broken.data(), broken.size()), nullptr);
+
+    const std::string notXml = "version 3.1";
+    EXPECT_EQ (parseAppcast (notXml.data(), notXml.size()), nullptr);
+    EXPECT_EQ (parseAppcast (nullptr, 0), nullptr);
+}
+} // namespace

@@ -1,10 +1,11 @@
-// Parses arbitrary text as XML, asks for the latest version of the appcast it may be, and
+// Reads arbitrary bytes as an appcast, asks for the latest version of the appcast it may be, and
 // compares every pair of versions the items name: results are -1, 0 or 1, a text compares
 // equal to itself, and the latest version is empty or one of the items' versions.
 
 #include "app/update/AppcastParser.h"
 #include "platform/DebugOutput.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static const bool quiet = [] { platform::DebugOutput::setCapture ([] (const std::string&) {}); return true; }();
     (void) quiet;
 
-    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
-    const auto root = juce::XmlDocument::parse (text);
+    const auto root = parseAppcast (data, size);
     const auto latest = getLatestVersionNumber (root.get());
 
     juce::StringArray versions;
@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     check (latest.isEmpty() || versions.contains (latest));
 
-    // The raw text as one more version, so that arbitrary bytes reach the comparison too.
-    versions.add (text.substring (0, 64));
+    // The text itself as one more version, so that arbitrary text reaches the comparison too.
+    if (juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data), (int) std::min (size, (size_t) 64)))
+        versions.add (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) std::min (size, (size_t) 64)));
     for (int i = 0; i < versions.size() && i < 16; ++i)
     {
         check (isVersionNumberGreater (versions[i], versions[i]) == 0);

@@ -46,6 +46,7 @@ int main (int argc, char** argv)
 
             auto lookAndFeel = look.make();
             juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+            juce::Typeface::clearTypefaceCache(); // fonts resolve through the default look
 
             for (auto& page : gallery::pages())
             {

@@ -76,6 +76,7 @@ Figures run (const juce::String& lookName, bool moving, double warmupSeconds, do
 {
     auto look = gallery::findLook (lookName)->make();
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
+    juce::Typeface::clearTypefaceCache(); // fonts resolve through the default look
     Figures figures {};
     {
         testsupport::MixerFixture f ("kiv16");
