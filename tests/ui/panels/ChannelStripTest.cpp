@@ -480,3 +480,30 @@ TEST (ChannelStrip, LayoutOfTheMonoAndStereoStrips)
     EXPECT_EQ (mono.getChannelControls (0).getFader().getBounds(), juce::Rectangle<int> (38, 0, 62, h));
     EXPECT_EQ (mono.getMeters().getBounds(), juce::Rectangle<int> (9, 0, 30, h));
 }
+
+TEST (TalkbackStrip, GainBoostAndPolarityShowWhatTheInterfaceTook)
+{
+    ConnectedInterface kiv ("kiv8");
+    auto made = kiv.factory->createTalkbackStrip (0, true, kiv.input (0));
+    auto& controls = strip<TalkbackChannelComponent> (made).getChannelControls (0);
+
+    click (controls.getGainBoostButton());
+    EXPECT_TRUE (kiv.input (0).isGainBoosted());
+    EXPECT_TRUE (controls.getGainBoostButton().getToggleState());
+
+    // A refused write leaves the model, and so the button, as they were.
+    testsupport::SimulatedInterfaces::failRequests (kiv.serial, KIVSIM_SET, KIVSIM_ANY, KIVSIM_ANY, KIVSIM_ANY, 1);
+    click (controls.getGainBoostButton());
+    EXPECT_TRUE (kiv.input (0).isGainBoosted());
+    EXPECT_TRUE (controls.getGainBoostButton().getToggleState());
+
+    testsupport::SimulatedInterfaces::failRequests (kiv.serial, KIVSIM_SET, KIVSIM_ANY, KIVSIM_ANY, KIVSIM_ANY, 1);
+    click (controls.getPolarityButton());
+    EXPECT_FALSE (kiv.input (0).isPolarityInverted());
+    EXPECT_FALSE (controls.getPolarityButton().getToggleState());
+    EXPECT_EQ (controls.getPolarityButton().getDescription(), "MIC 1 Polarity off");
+
+    click (controls.getPolarityButton());
+    EXPECT_TRUE (kiv.input (0).isPolarityInverted());
+    EXPECT_EQ (controls.getPolarityButton().getDescription(), "MIC 1 Polarity on");
+}

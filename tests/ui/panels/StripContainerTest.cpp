@@ -73,6 +73,7 @@ TEST (StripContainer, StereoThenMonoWritesTheModesAndSlidesTheStrips)
     EXPECT_EQ (c.getLeftStrip()->getBounds(), juce::Rectangle<int> (0, 0, 100, height));
     EXPECT_EQ (c.getRightStrip()->getBounds(), juce::Rectangle<int> (100, 0, 100, height));
     EXPECT_EQ (c.getLinkButton().getButton().getButtonText(), "MONO");
+    EXPECT_EQ (c.getLinkButton().getButton().getDescription(), c.getLinkButton().getMonoDescription());
 }
 
 TEST (StripContainer, PartnerToTalkbackAndBack)
