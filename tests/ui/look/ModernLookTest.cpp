@@ -284,3 +284,39 @@ TEST_F (ModernLook, TabWidthsStayWithinTwoAndThreeDepths)
     EXPECT_EQ (look->getTabButtonBestWidth (*bar.getTabButton (0), 30), 60);
     EXPECT_EQ (look->getTabButtonBestWidth (*bar.getTabButton (1), 30), 90);
 }
+
+TEST_F (ModernLook, PlainKnobWithTicksHasNeitherLabelsNorValueArc)
+{
+    Slider knob (Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox);
+    knob.setBounds (0, 0, 120, 120);
+    knob.setColour (Slider::rotarySliderFillColourId, Colours::red);                  // the value arc
+    knob.setColour (CustomColourIds::secondaryTextColourId, Colours::blue);           // the labels
+    knob.setValue (knob.getMaximum());
+
+    auto reds = [] (const Image& image, Rectangle<int> area)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += sameColour (image.getPixelAt (x, y), Colours::red, 60) ? 1 : 0;
+        return n;
+    };
+    auto blues = [] (const Image& image, Rectangle<int> area)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += image.getPixelAt (x, y).getBlue() > 120 && image.getPixelAt (x, y).getRed() < 80 ? 1 : 0;
+        return n;
+    };
+
+    auto level = looktest::snapshot (knob);   // style 1: arc and labels
+    EXPECT_GT (reds (level, knob.getLocalBounds()), 20);
+    EXPECT_GT (blues (level, { 10, 110, 100, 10 }), 0);
+
+    knob.getProperties().set ("style", 3);
+    knob.getProperties().set ("ticks", 1);
+    auto plain = looktest::snapshot (knob);
+    EXPECT_EQ (reds (plain, knob.getLocalBounds()), 0);
+    EXPECT_EQ (blues (plain, knob.getLocalBounds()), 0);
+}
