@@ -11,19 +11,26 @@ GenericDialogueWindow::GenericDialogueWindow (const juce::String& titleText, con
 
 GenericDialogueWindow::~GenericDialogueWindow()
 {
-    // A window still showing must not keep the body that goes with this object.
+    // A window still showing, launched or modal, must not keep the body that goes with this object.
     releaseLaunchedWindow (dismissedResult);
+
+    if (body != nullptr)
+        takeAway (body->findParentComponentOfClass<juce::DialogWindow>(), dismissedResult);
+}
+
+void GenericDialogueWindow::takeAway (juce::DialogWindow* window, int modalResult)
+{
+    if (window == nullptr)
+        return;
+
+    window->exitModalState (modalResult);
+    window->setVisible (false);
+    window->clearContentComponent();
 }
 
 void GenericDialogueWindow::releaseLaunchedWindow (int modalResult)
 {
-    if (auto* window = launched.getComponent())
-    {
-        window->exitModalState (modalResult);
-        window->setVisible (false);
-        window->clearContentComponent();
-    }
-
+    takeAway (launched.getComponent(), modalResult);
     launched = nullptr;
 }
 

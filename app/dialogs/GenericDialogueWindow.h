@@ -52,6 +52,8 @@ private:
     juce::DialogWindow* show (juce::Component* componentToCentreAround);
     void closeWithResult (int modalResult);
     void releaseLaunchedWindow (int modalResult);
+    /** Ends the window's modal state and takes the body out of it (it deletes itself later). */
+    static void takeAway (juce::DialogWindow* window, int modalResult);
 
     juce::String title, message;
     int result = 0;

@@ -288,3 +288,19 @@ TEST (MessageBox, ClassicBodyLayout)
     auto image = body.createComponentSnapshot (body.getLocalBounds(), true, 1.0f);
     EXPECT_EQ (image.getPixelAt (200, 2).getAlpha(), 255);   // the background picture covers the body
 }
+
+TEST (MessageBox, DeletedDuringItsModalRunEndsTheRun)
+{
+    auto box = std::make_unique<GenericDialogueWindow> ("Notice", "Text", 0, 0);
+    Component::SafePointer<Component> window;
+    ModalDriver driver ([&] (Component& top)
+                        {
+                            window = &top;
+                            box.reset();   // the owner goes while the box waits
+                        });
+    auto* raw = box.get();
+    EXPECT_EQ (raw->runModal (nullptr), GenericDialogueWindow::dismissedResult);
+    EXPECT_EQ (box, nullptr);
+    settle();
+    EXPECT_EQ (window, nullptr);
+}
