@@ -7,16 +7,18 @@
 #include "models/MixerModel.h"
 #include "models/TessmarInterface.h"
 #include "tests/models/ModelTestSupport.h"
+#include "tests/support/TopologyVariant.h"
 #include "tests/ui/panels/TestStripFactory.h"
 
 #include <memory>
 
 namespace panelstests
 {
-/** A simulated "kiv4", "kiv8" or "kiv16" with its device object and the strip factory. */
+/** A simulated "kiv4", "kiv8" or "kiv16" with its device object and the strip factory;
+    with a removal, the device object sees a topology without those units. */
 struct ConnectedInterface : modeltests::ModelInterface
 {
-    explicit ConnectedInterface (const std::string& model) : ModelInterface (model)
+    explicit ConnectedInterface (const std::string& model, const testsupport::Removal& removal = {}) : ModelInterface (model)
     {
         if (topology == nullptr || definition == nullptr)
         {
@@ -24,7 +26,11 @@ struct ConnectedInterface : modeltests::ModelInterface
             return;
         }
 
-        device = std::make_unique<TessmarInterface> (*topology, *definition, nullptr);
+        if (! removal.isEmpty())
+            variant = std::make_unique<UacLib::UacTopology> (*testsupport::without (*ModelInterface::device->getConfigurationDescriptor (0), removal),
+                                                             ModelInterface::device);
+
+        device = std::make_unique<TessmarInterface> (variant != nullptr ? *variant : *topology, *definition, nullptr);
         factory = std::make_unique<TestStripFactory> (*device, model == "kiv4" ? TestStripFactory::kiv4
                                                                : model == "kiv8" ? TestStripFactory::kiv8
                                                                                  : TestStripFactory::kiv16);
@@ -35,6 +41,7 @@ struct ConnectedInterface : modeltests::ModelInterface
     {
         factory.reset();
         device.reset();
+        variant.reset();
     }
 
     MixerModel& mixer() const { return *device->getMixerModel(); }
@@ -54,6 +61,7 @@ struct ConnectedInterface : modeltests::ModelInterface
         return result;
     }
 
+    std::unique_ptr<UacLib::UacTopology> variant;
     std::unique_ptr<TessmarInterface> device;
     std::unique_ptr<TestStripFactory> factory;
 };
