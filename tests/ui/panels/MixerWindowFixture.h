@@ -37,7 +37,7 @@ struct MixerWindow
 {
     explicit MixerWindow (const std::string& model, const testsupport::Removal& removal = {},
                           std::function<void()> onClose = {})
-        : kiv (model, removal), factory (*kiv.device, modelNamed (model))
+        : kiv (model, nullptr, removal), factory (*kiv.device, modelNamed (model))
     {
         testsupport::ScopedOnDesktop::prepareDisplay();
         descriptor = kiv.definition->getWindowDescriptors().at (mixerWindowOf (model));

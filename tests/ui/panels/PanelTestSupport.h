@@ -18,8 +18,14 @@ namespace panelstests
     with a removal, the device object sees a topology without those units. */
 struct ConnectedInterface : modeltests::ModelInterface
 {
-    explicit ConnectedInterface (const std::string& model, const testsupport::Removal& removal = {}) : ModelInterface (model)
+    /** With the model's own product definition, or the given one. */
+    explicit ConnectedInterface (const std::string& model, const ProductDefinition* product = nullptr,
+                                 const testsupport::Removal& removal = {})
+        : ModelInterface (model)
     {
+        if (product != nullptr)
+            definition = product;
+
         if (topology == nullptr || definition == nullptr)
         {
             ADD_FAILURE() << "no simulated " << model;
