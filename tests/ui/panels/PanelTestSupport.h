@@ -10,10 +10,21 @@
 #include "tests/support/TopologyVariant.h"
 #include "tests/ui/panels/TestStripFactory.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace panelstests
 {
+/** Outside the test main (the gallery), the simulated interfaces live in a folder of their own. */
+inline void useOwnSimulationFolder()
+{
+    if (std::getenv ("KIV_SIM_DIR") != nullptr)
+        return;
+    const auto folder = juce::File::createTempFile ("kiv-sim-gallery");
+    folder.createDirectory();
+    ::setenv ("KIV_SIM_DIR", folder.getFullPathName().toRawUTF8(), 1);
+}
+
 /** A simulated "kiv4", "kiv8" or "kiv16" with its device object and the strip factory;
     with a removal, the device object sees a topology without those units. */
 struct ConnectedInterface : modeltests::ModelInterface
