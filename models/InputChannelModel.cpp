@@ -341,6 +341,8 @@ void InputChannelModel::inputControlChanged (InputControlModel*, int parameter, 
 
     if (parameter == InputControlModel::mute)
         setMute ((int) value != 0);
-    else if (parameter == InputControlModel::stereoLink)
+    else if (parameter == InputControlModel::stereoLink && mode != talkback)
+        // The talkback input is the mixer's and the monitor controller's to change: the link
+        // state read back after it left its pair is the echo of that unlink.
         setChannelMode ((int) value == 0 ? mono : (inputIndex % 2 == 0 ? linkedLeft : linkedRight));
 }

@@ -4,11 +4,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform
 {
@@ -61,8 +68,77 @@ bool readQuoted (const std::string& line, size_t& pos, std::string& out)
     return false;
 }
 
+struct Value
+{
+    uint32_t type = Registry::typeString;
+    std::string text;
+    uint32_t number = 0;
+};
+
+// Reads what follows "=": a quoted string, dword:<hex>, hex:<bytes> or hex(<type>):<bytes>.
+bool readValue (const std::string& line, size_t pos, Value& value)
+{
+    if (pos < line.size() && line[pos] == '"')
+    {
+        value.type = Registry::typeString;
+        return readQuoted (line, pos, value.text);
+    }
+
+    const auto rest = lowerCase (trim (line.substr (pos)));
+    if (rest.compare (0, 6, "dword:") == 0)
+    {
+        const auto digits = rest.substr (6);
+        if (digits.empty() || digits.size() > 8 || digits.find_first_not_of ("0123456789abcdef") != std::string::npos)
+            return false;
+        value.type = Registry::typeDword;
+        value.number = (uint32_t) std::stoul (digits, nullptr, 16);
+        return true;
+    }
+
+    if (rest.compare (0, 4, "hex:") == 0)
+    {
+        value.type = Registry::typeBinary;
+        return true;
+    }
+
+    if (rest.compare (0, 4, "hex(") == 0)
+    {
+        const auto close = rest.find ("):");
+        const auto digits = close == std::string::npos ? std::string() : rest.substr (4, close - 4);
+        if (digits.empty() || digits.size() > 8 || digits.find_first_not_of ("0123456789abcdef") != std::string::npos)
+            return false;
+        value.type = (uint32_t) std::stoul (digits, nullptr, 16);
+        return true;
+    }
+
+    return false;
+}
+
+// The value name of a value line, lower-cased ("" for the default); false for other lines.
+bool valueLine (const std::string& line, std::string& name, size_t& afterEquals)
+{
+    size_t pos = 0;
+    name.clear();
+    if (! line.empty() && line[0] == '@')
+        pos = 1;
+    else if (! readQuoted (line, pos, name))
+        return false;
+
+    if (pos >= line.size() || line[pos] != '=')
+        return false;
+
+    name = lowerCase (name);
+    afterEquals = pos + 1;
+    return true;
+}
+
+bool isSectionLine (const std::string& line)
+{
+    return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
+
 // Lower-cased key path -> lower-cased value name ("" for the default) -> value.
-using Hive = std::map<std::string, std::map<std::string, std::string>>;
+using Hive = std::map<std::string, std::map<std::string, Value>>;
 
 Hive loadHive()
 {
@@ -76,30 +152,18 @@ Hive loadHive()
         if (line.empty() || line[0] == ';')
             continue;
 
-        if (line.front() == '[' && line.back() == ']')
+        if (isSectionLine (line))
         {
             section = lowerCase (trim (line.substr (1, line.size() - 2)));
             hive[section];
             continue;
         }
 
-        if (section.empty())
-            continue;
-
         std::string name;
         size_t pos = 0;
-        if (line[0] == '@')
-            pos = 1;
-        else if (! readQuoted (line, pos, name))
-            continue;
-
-        if (pos >= line.size() || line[pos] != '=')
-            continue;
-
-        ++pos;
-        std::string value;
-        if (readQuoted (line, pos, value))
-            hive[section][lowerCase (name)] = value;
+        Value value;
+        if (! section.empty() && valueLine (line, name, pos) && readValue (line, pos, value))
+            hive[section][name] = value;
     }
 
     return hive;
@@ -173,22 +237,40 @@ int Registry::openKey (Key parent, const std::string& subKey, Key& result)
     return success;
 }
 
-int Registry::queryValue (Key key, const std::string& valueName, char* buffer, uint32_t& size)
+namespace
+{
+// Finds a value of an open key: success, notFound or invalidParameter.
+int findValue (Registry::Key key, const std::string& valueName, Value& result)
 {
     std::string path;
     if (! pathOf (key, path))
-        return invalidParameter;
+        return Registry::invalidParameter;
 
     const auto hive = loadHive();
     auto section = hive.find (lowerCase (path));
     if (section == hive.end())
-        return notFound;
+        return Registry::notFound;
 
     auto value = section->second.find (lowerCase (valueName));
     if (value == section->second.end())
-        return notFound;
+        return Registry::notFound;
 
-    const auto needed = (uint32_t) value->second.size() + 1;
+    result = value->second;
+    return Registry::success;
+}
+} // namespace
+
+int Registry::queryValue (Key key, const std::string& valueName, char* buffer, uint32_t& size)
+{
+    Value value;
+    if (const auto status = findValue (key, valueName, value); status != success)
+        return status;
+
+    if (value.type != typeString)
+        return unsupportedType;
+
+    const auto& text = value.text;
+    const auto needed = (uint32_t) text.size() + 1;
     const auto available = size;
     size = needed;
 
@@ -198,8 +280,157 @@ int Registry::queryValue (Key key, const std::string& valueName, char* buffer, u
     if (available < needed)
         return moreData;
 
-    std::memcpy (buffer, value->second.c_str(), needed);
+    std::memcpy (buffer, text.c_str(), needed);
     return success;
+}
+
+int Registry::queryDword (Key key, const std::string& valueName, uint32_t& type, uint32_t& number)
+{
+    type = 0;
+    number = 0;
+    Value value;
+    if (const auto status = findValue (key, valueName, value); status != success)
+        return status;
+
+    type = value.type;
+    if (type == typeDword)
+        number = value.number;
+    return success;
+}
+
+namespace
+{
+std::string quoted (const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text)
+    {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string dwordLine (const std::string& valueName, uint32_t number)
+{
+    char digits[16];
+    std::snprintf (digits, sizeof (digits), "%08x", number);
+    return (valueName.empty() ? std::string ("@") : quoted (valueName)) + "=dword:" + digits;
+}
+
+// Writes the whole text beside the file and renames it over the file.
+bool replaceFile (const std::string& file, const std::string& text)
+{
+    auto temporary = file + ".XXXXXX";
+    std::vector<char> pattern (temporary.begin(), temporary.end());
+    pattern.push_back (0);
+
+    const int fd = ::mkstemp (pattern.data());
+    if (fd < 0)
+        return false;
+
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();)
+    {
+        const auto n = ::write (fd, text.data() + done, text.size() - done);
+        ok = n > 0;
+        done += ok ? (size_t) n : 0;
+    }
+    ok = ok && ::fchmod (fd, 0644) == 0 && ::fsync (fd) == 0;
+    ok = (::close (fd) == 0) && ok;
+
+    if (ok && ::rename (pattern.data(), file.c_str()) == 0)
+        return true;
+
+    ::unlink (pattern.data());
+    return false;
+}
+
+std::mutex& writeLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+} // namespace
+
+int Registry::setDword (Key parent, const std::string& subKey, const std::string& valueName, uint32_t number)
+{
+    std::string path;
+    if (! pathOf (parent, path))
+        return invalidParameter;
+
+    const auto sub = trim (subKey);
+    if (! sub.empty())
+        path += "\\" + sub;
+
+    std::lock_guard<std::mutex> guard (writeLock());
+    const auto file = getBackingFile();
+
+    // The file's own line ending is kept (a file edited on Windows ends its lines with CR LF).
+    std::vector<std::string> lines;
+    std::string eol = "\n";
+    {
+        std::ifstream in (file);
+        for (std::string line; std::getline (in, line);)
+        {
+            if (! line.empty() && line.back() == '\r')
+            {
+                line.pop_back();
+                eol = "\r\n";
+            }
+            lines.push_back (line);
+        }
+    }
+    if (lines.empty())
+        lines = { "REGEDIT4", "" };
+
+    // The last line of the key's section (a key may be named in more than one section;
+    // the last of them decides, as it does when the file is read).
+    const auto wanted = lowerCase (path);
+    const auto name = lowerCase (valueName);
+    std::string section;
+    size_t insertAt = std::string::npos, replaceAt = std::string::npos;
+
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const auto line = trim (lines[i]);
+        if (isSectionLine (line))
+        {
+            section = lowerCase (trim (line.substr (1, line.size() - 2)));
+            if (section == wanted)
+                insertAt = i + 1;
+            continue;
+        }
+
+        std::string lineName;
+        size_t pos = 0;
+        if (section == wanted && ! line.empty())
+        {
+            insertAt = i + 1;
+            if (valueLine (line, lineName, pos) && lineName == name)
+                replaceAt = i;
+        }
+    }
+
+    const auto entry = dwordLine (valueName, number);
+    if (replaceAt != std::string::npos)
+        lines[replaceAt] = entry;
+    else if (insertAt != std::string::npos)
+        lines.insert (lines.begin() + (std::ptrdiff_t) insertAt, entry);
+    else
+    {
+        if (! lines.back().empty())
+            lines.push_back ({});
+        lines.push_back ("[" + path + "]");
+        lines.push_back (entry);
+    }
+
+    std::ostringstream text;
+    for (const auto& line : lines)
+        text << line << eol;
+
+    return replaceFile (file, text.str()) ? success : writeFailed;
 }
 
 void Registry::closeKey (Key key)

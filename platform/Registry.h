@@ -10,8 +10,9 @@ namespace platform
     Key names compare ignoring case; a buffer too small for a value is an error.
 
     Backed on Linux by a text file in the REGEDIT4 layout: "[ROOT\\path\\key]" section
-    lines, then "@=\"default\"" and "\"name\"=\"value\"" lines. Its location is the
-    environment variable KIV_REGISTRY_FILE, else "kiv-registry.reg" beside the executable. */
+    lines, then "@=\"default\"", "\"name\"=\"value\"" and "\"name\"=dword:0000002a" lines
+    ("hex:" and "hex(n):" values are kept as other types). Its location is the environment
+    variable KIV_REGISTRY_FILE, else "kiv-registry.reg" beside the executable. */
 class Registry
 {
 public:
@@ -26,7 +27,17 @@ public:
         success = 0,
         notFound = 2,
         invalidParameter = 87,
-        moreData = 234
+        moreData = 234,
+        writeFailed = 1013,
+        unsupportedType = 1630
+    };
+
+    /** Value types, numbered as the registry numbers them. */
+    enum Type : uint32_t
+    {
+        typeString = 1,
+        typeBinary = 3,
+        typeDword = 4
     };
 
     /** Opens subKey (one or more names joined by backslashes) under parent. */
@@ -36,6 +47,15 @@ public:
         size is the buffer size in bytes on entry and the bytes needed (terminator
         included) on return. A null buffer only asks for the size. */
     static int queryValue (Key key, const std::string& valueName, char* buffer, uint32_t& size);
+
+    /** Reads a value's type and, when it is a 32-bit number (typeDword), the number;
+        value is 0 for other types. */
+    static int queryDword (Key key, const std::string& valueName, uint32_t& type, uint32_t& value);
+
+    /** Stores a 32-bit number under parent\\subKey, creating the key when it is missing.
+        The backing file is replaced as a whole (written beside it, then renamed over it),
+        so a reader never sees half a file; every other line of it is kept. */
+    static int setDword (Key parent, const std::string& subKey, const std::string& valueName, uint32_t value);
 
     static void closeKey (Key key);
 

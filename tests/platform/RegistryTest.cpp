@@ -90,3 +90,105 @@ TEST_F (RegistryTest, AMissingBackingFileIsAnEmptyRegistry)
     Registry::Key key = 0;
     EXPECT_EQ (Registry::openKey (Registry::classesRoot, "CLSID", key), Registry::notFound);
 }
+
+namespace
+{
+class RegistryWriteTest : public RegistryTest
+{
+protected:
+    static constexpr const char* emulationKey = "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+
+    std::string contents() const { return file.getFile().loadFileAsString().toStdString(); }
+
+    static std::pair<uint32_t, uint32_t> readDword (Registry::Key root, const std::string& path, const std::string& name)
+    {
+        Registry::Key key = 0;
+        uint32_t type = 0, value = 0;
+        if (Registry::openKey (root, path, key) != Registry::success)
+            return { 0, 0 };
+        const auto status = Registry::queryDword (key, name, type, value);
+        Registry::closeKey (key);
+        return status == Registry::success ? std::pair (type, value) : std::pair (0u, 0u);
+    }
+};
+} // namespace
+
+TEST_F (RegistryTest, ValueTypesAreTold)
+{
+    file.getFile().replaceWithText ("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Kiv]\n"
+                                    "\"Text\"=\"11000\"\n\"Number\"=dword:00002AF8\n\"Bytes\"=hex:01,02\n"
+                                    "\"Multi\"=hex(7):41,00,00,00\n\"Broken\"=dword:xyz\n\"TooLong\"=dword:123456789\n");
+    Registry::Key key = 0;
+    ASSERT_EQ (Registry::openKey (Registry::currentUser, "software\\kiv", key), Registry::success);
+
+    const struct { const char* name; int status; uint32_t type, value; } cases[] = {
+        { "Number", Registry::success, Registry::typeDword, 11000 },
+        { "Text", Registry::success, Registry::typeString, 0 },
+        { "Bytes", Registry::success, Registry::typeBinary, 0 },
+        { "Multi", Registry::success, 7, 0 },
+        { "Broken", Registry::notFound, 0, 0 },
+        { "TooLong", Registry::notFound, 0, 0 },
+        { "Missing", Registry::notFound, 0, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        uint32_t type = 99, value = 99;
+        EXPECT_EQ (Registry::queryDword (key, c.name, type, value), c.status) << c.name;
+        EXPECT_EQ (type, c.type) << c.name;
+        EXPECT_EQ (value, c.value) << c.name;
+    }
+
+    char buffer[16] = {};
+    uint32_t size = sizeof (buffer);
+    EXPECT_EQ (Registry::queryValue (key, "Number", buffer, size), Registry::unsupportedType) << "a number is not read as text";
+    EXPECT_EQ (read (key, "Text"), "11000");
+    Registry::closeKey (key);
+}
+
+TEST_F (RegistryWriteTest, WritesANumberIntoANewKeyKeepingTheRestOfTheFile)
+{
+    const auto before = contents();
+    ASSERT_EQ (Registry::setDword (Registry::currentUser, emulationKey, "KIV.exe", 11000), Registry::success);
+
+    const auto after = contents();
+    EXPECT_EQ (after.compare (0, before.size(), before), 0) << "every earlier line stays as it was";
+    EXPECT_NE (after.find ("\r\n\r\n[HKEY_CURRENT_USER\\" + std::string (emulationKey) + "]\r\n\"KIV.exe\"=dword:00002af8\r\n"), std::string::npos) << after;
+    EXPECT_EQ (readDword (Registry::currentUser, emulationKey, "kiv.EXE"), std::pair (uint32_t (Registry::typeDword), 11000u));
+    EXPECT_EQ (read (Registry::localMachine, ""), "<error>");
+
+    Registry::Key key = 0;
+    ASSERT_EQ (Registry::openKey (Registry::localMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", key), Registry::success);
+    EXPECT_EQ (read (key, "Quoted"), "say \"hi\"");
+    Registry::closeKey (key);
+}
+
+TEST_F (RegistryWriteTest, ReplacesAValueOfAnyTypeInItsSection)
+{
+    file.getFile().replaceWithText ("REGEDIT4\n; kept\n\n[HKEY_CURRENT_USER\\" + juce::String (emulationKey) + "]\n"
+                                    "\"Other.exe\"=dword:00000001\n\"KIV.exe\"=\"text\"\n\n[HKEY_CURRENT_USER\\Software\\Next]\n\"A\"=\"b\"\n");
+    ASSERT_EQ (Registry::setDword (Registry::currentUser, emulationKey, "KIV.exe", 11000), Registry::success);
+    ASSERT_EQ (Registry::setDword (Registry::currentUser, emulationKey, "New.exe", 0xffffffffu), Registry::success);
+
+    const juce::String expected ("REGEDIT4\n; kept\n\n[HKEY_CURRENT_USER\\" + std::string (emulationKey) + "]\n"
+                                 "\"Other.exe\"=dword:00000001\n\"KIV.exe\"=dword:00002af8\n\"New.exe\"=dword:ffffffff\n\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Next]\n\"A\"=\"b\"\n");
+    EXPECT_EQ (contents(), expected.replace ("\n", "\r\n").toStdString()) << "the file keeps its CR LF line ends";
+    EXPECT_EQ (readDword (Registry::currentUser, emulationKey, "New.exe").second, 0xffffffffu);
+}
+
+TEST_F (RegistryWriteTest, AMissingFileIsCreatedAndAnUnwritableOneIsAnError)
+{
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto fresh = folder.getFile().getChildFile ("fresh.reg");
+    ::setenv ("KIV_REGISTRY_FILE", fresh.getFullPathName().toRawUTF8(), 1);
+
+    ASSERT_EQ (Registry::setDword (Registry::currentUser, "Software\\Kiv", "Level", 42), Registry::success);
+    EXPECT_EQ (fresh.loadFileAsString(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Kiv]\n\"Level\"=dword:0000002a\n");
+    EXPECT_EQ (folder.getFile().findChildFiles (juce::File::findFiles, false).size(), 1) << "no temporary file is left";
+    folder.getFile().deleteRecursively();
+
+    ::setenv ("KIV_REGISTRY_FILE", "/nonexistent/folder/kiv.reg", 1);
+    EXPECT_EQ (Registry::setDword (Registry::currentUser, "Software\\Kiv", "Level", 42), Registry::writeFailed);
+    EXPECT_EQ (Registry::setDword (4242, "Software\\Kiv", "Level", 42), Registry::invalidParameter);
+}

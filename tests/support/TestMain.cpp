@@ -7,6 +7,16 @@
 
 #include <cstdlib>
 
+#if KIV_TEST_GUI
+ #include <X11/Xlib.h>
+
+// The framework installs its X error handlers only in a standalone application; a test program
+// is none, so Xlib's default handler would end the process on the first harmless error (a bare
+// Xvfb without a window manager lacks atoms such as WM_PROTOCOLS). Ignore errors as an
+// application does.
+static int ignoreXError (Display*, XErrorEvent*) { return 0; }
+#endif
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
@@ -20,6 +30,10 @@ int main (int argc, char** argv)
         simFolder.createDirectory();
         ::setenv ("KIV_SIM_DIR", simFolder.getFullPathName().toRawUTF8(), 1);
     }
+
+   #if KIV_TEST_GUI
+    XSetErrorHandler (ignoreXError);
+   #endif
 
     int result;
     {

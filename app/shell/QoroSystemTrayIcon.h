@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/shell/TrayActionQueue.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <functional>
+#include <memory>
+
+/** The application's notification-area icon. A double click opens the main window, any click
+    brings the open windows forward, a right click shows the tray menu, which the owner builds
+    on demand (its items are application commands, so the command manager performs them).
+
+    The image is "Kiv-SysTray.png" beside the program; without it (or without a tray manager
+    on the desktop) the icon shows nothing and the application runs on. */
+class QoroSystemTrayIcon : public juce::SystemTrayIconComponent,
+                           public juce::Timer
+{
+public:
+    /** Builds a new tray menu, or gives null when there is none to show. */
+    using MenuProvider = std::function<std::unique_ptr<juce::PopupMenu>()>;
+
+    static constexpr const char* imageFileName = "Kiv-SysTray.png";
+
+    explicit QoroSystemTrayIcon (MenuProvider menuProvider, const juce::File& imageFile = getDefaultImageFile());
+    ~QoroSystemTrayIcon() override;
+
+    static juce::File getDefaultImageFile();
+
+    void setOnDoubleClick (std::function<void()> callback);
+    void setOnMouseDown (std::function<void()> callback);
+
+    /** Told by the owner whenever the application's windows and dialogs open or all close. */
+    void setHasOpenWindows (bool hasOpenWindows);
+
+    /** Shows the tray menu once the application is in the foreground. */
+    void showMenu();
+
+    const juce::Image& getIconImage() const { return iconImage; }
+    bool isHoldingMenu() const { return menu != nullptr; }
+    std::size_t getNumQueuedActions() const { return actions.getNumQueued(); }
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+    void timerCallback() override;
+
+private:
+    void displayMenu();
+
+    MenuProvider menuProvider;
+    juce::Image iconImage, templateImage;
+    TrayActionQueue actions;
+    std::unique_ptr<juce::PopupMenu> menu;
+    std::function<void()> onDoubleClick, onMouseDown;
+
+    JUCE_DECLARE_NON_COPYABLE (QoroSystemTrayIcon)
+};

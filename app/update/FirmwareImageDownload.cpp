@@ -1,0 +1,98 @@
+#include "app/update/FirmwareImageDownload.h"
+
+#include "app/update/HttpFetch.h"
+#include "app/update/ReleaseFeed.h"
+#include "platform/DebugOutput.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+namespace
+{
+void debugLine (const juce::String& text)
+{
+    platform::DebugOutput::write (text.toStdString());
+}
+
+/** The target inside the folder, or a default File when it would escape it or replace
+    anything but a regular file. */
+juce::File targetIn (const juce::File& folder, const juce::String& name)
+{
+    const auto target = folder.getChildFile (name);
+    if (target.getParentDirectory() != folder || target.isDirectory() || target.isSymbolicLink())
+        return {};
+    if (target.exists() && ! target.existsAsFile())
+        return {};
+    return target;
+}
+} // namespace
+
+juce::String FirmwareImageDownload::download (const juce::String& addressText, const juce::String& checksum,
+                                              const juce::String& destinationFolder, const Limits& limits)
+{
+    const auto escaped = addressText.replace (" ", "%20");
+    const juce::URL address (escaped);
+
+    if (! address.isWellFormed() || ! HttpFetch::isFetchable (address))
+    {
+        debugLine ("Error: firmware image address refused: " + escaped);
+        return {};
+    }
+
+    if (! juce::File::isAbsolutePath (destinationFolder))
+        return {};
+
+    const juce::File folder (destinationFolder);
+    const auto target = targetIn (folder, ReleaseFeed::imageFileNameFor (escaped));
+    if (target == juce::File() || ! folder.createDirectory())
+    {
+        debugLine ("Error: cannot store the firmware image in " + destinationFolder);
+        return {};
+    }
+
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    bool whole = false;
+    juce::int64 received = 0;
+    {
+        juce::FileOutputStream out (temporary.getFile(), 16384);
+        if (out.failedToOpen())
+            return {};
+
+        HttpFetch::Options options;
+        options.connectTimeoutMs = limits.connectTimeoutMs;
+        options.maxBytes = limits.maxBytes;
+        options.sink = &out;
+
+        HttpFetch fetch (address, options);
+        if (! fetch.waitUntilDone (limits.deadlineMs))
+        {
+            debugLine ("Error: firmware image download timed out: " + escaped);
+            fetch.cancel();
+        }
+        fetch.waitUntilDone (-1);
+
+        whole = fetch.succeeded();
+        received = fetch.getBytesReceived();
+        out.flush();
+        whole = whole && out.getStatus().wasOk();
+    }
+
+    if (! whole)
+    {
+        debugLine ("Error: firmware image download failed: " + escaped);
+        return {};
+    }
+
+    const auto stored = temporary.getFile();
+    if (stored.getSize() != received || received > limits.maxBytes
+        || juce::MD5 (stored).toHexString() != checksum)
+    {
+        debugLine ("Error: firmware image checksum mismatch: " + escaped);
+        return {};
+    }
+
+    // The target may have appeared meanwhile: check it again before replacing it.
+    if (targetIn (folder, target.getFileName()) == juce::File() || ! temporary.overwriteTargetFileWithTemporary())
+        return {};
+
+    return target.getFullPathName();
+}

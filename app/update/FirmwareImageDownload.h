@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Downloads one firmware image and stores it only when it is whole and its MD5 matches.
+
+    The image is written to a temporary file in the destination folder, checked again
+    there (size and MD5) and renamed into place; on any failure the temporary file is
+    deleted and nothing else changes. The stored name always lies inside the folder, and
+    only a regular file of that name is ever replaced. */
+class FirmwareImageDownload
+{
+public:
+    struct Limits
+    {
+        int connectTimeoutMs = 10000;
+        int deadlineMs = 180000;
+        juce::int64 maxBytes = 0;
+    };
+
+    /** address: http or https (spaces are sent as "%20"); checksum: the MD5 as 32
+        lower-case hexadecimal digits (compared exactly); destinationFolder: an absolute
+        folder path. Returns the stored file's full path, or empty. */
+    static juce::String download (const juce::String& address, const juce::String& checksum,
+                                  const juce::String& destinationFolder, const Limits& limits);
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+
+/** One HTTP GET on a worker thread that the caller can cancel at any time, even while the
+    server has not yet sent its headers. Only http and https addresses are fetched; only
+    status 200 counts; the body is refused when it exceeds the byte limit or arrives
+    shorter than its announced length.
+
+    The body goes to memory, or to an output stream the caller owns (written on the worker
+    thread; the caller touches it only after isDone()). */
+class HttpFetch : private juce::Thread
+{
+public:
+    struct Options
+    {
+        int connectTimeoutMs = 5000;  // also curl's stall limit, rounded up to whole seconds
+        juce::int64 maxBytes = 1 << 20;
+        juce::OutputStream* sink = nullptr;
+    };
+
+    /** Starts at once. finished, when given, is signalled when the fetch ends (it must
+        outlive this object). */
+    HttpFetch (const juce::URL& address, const Options& options, juce::WaitableEvent* finished = nullptr);
+
+    /** Cancels the transfer and waits for the worker to end. */
+    ~HttpFetch() override;
+
+    /** Only http: and https: addresses are fetched. */
+    static bool isFetchable (const juce::URL& address);
+
+    /** Aborts the transfer; the fetch ends failed soon after. Any thread. */
+    void cancel();
+
+    bool isDone() const noexcept { return done; }
+    /** Waits up to timeoutMs for the end; returns isDone(). */
+    bool waitUntilDone (int timeoutMs);
+
+    /** After isDone(): whether the whole body arrived with status 200. */
+    bool succeeded() const noexcept { return done && ok; }
+    int getStatusCode() const noexcept { return statusCode; }
+    juce::int64 getBytesReceived() const noexcept { return received; }
+    const juce::MemoryBlock& getBody() const noexcept { return body; }
+
+private:
+    void run() override;
+    bool transfer();
+    bool write (const void* data, size_t size);
+
+    const juce::URL address;
+    const Options options;
+    juce::WaitableEvent* const finishedSignal;
+
+    juce::CriticalSection streamLock;
+    juce::WebInputStream* stream = nullptr;   // guarded by streamLock
+    std::atomic<bool> cancelled { false };
+
+    juce::WaitableEvent doneEvent { true };
+    std::atomic<bool> done { false };
+    std::atomic<bool> ok { false };
+    std::atomic<int> statusCode { 0 };
+    std::atomic<juce::int64> received { 0 };
+    juce::MemoryBlock body;
+
+    JUCE_DECLARE_NON_COPYABLE (HttpFetch)
+};

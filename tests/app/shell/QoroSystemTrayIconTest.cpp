@@ -1,0 +1,173 @@
+#include "app/shell/QoroSystemTrayIcon.h"
+#include "app/shell/SystemTrayProbe.h"
+#include "tests/app/shell/FakeTrayManager.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::File trayImageFile()
+{
+    return QoroSystemTrayIcon::getDefaultImageFile();
+}
+
+juce::MouseEvent press (juce::Component& target, juce::ModifierKeys mods, int clicks = 1)
+{
+    const juce::Point<float> at (4.0f, 4.0f);
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &target, &target, now, at, now, clicks, false);
+}
+
+const juce::ModifierKeys rightButton (juce::ModifierKeys::rightButtonModifier);
+const juce::ModifierKeys leftButton (juce::ModifierKeys::leftButtonModifier);
+
+class TrayIconTest : public ::testing::Test
+{
+protected:
+
+    std::unique_ptr<QoroSystemTrayIcon> makeIcon (const juce::File& image = trayImageFile())
+    {
+        auto icon = std::make_unique<QoroSystemTrayIcon> (
+            [this]() -> std::unique_ptr<juce::PopupMenu> {
+                ++menusBuilt;
+                if (! provideMenu)
+                    return nullptr;
+                auto m = std::make_unique<juce::PopupMenu>();
+                m->addItem (1, "Open Mixer");
+                m->addItem (2, "Quit");
+                return m;
+            },
+            image);
+        icon->setOnMouseDown ([this] { ++mouseDowns; });
+        icon->setOnDoubleClick ([this] { ++doubleClicks; });
+        return icon;
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        testsupport::runMessageLoopUntil ([] { return juce::PopupMenu::dismissAllActiveMenus() == false; }, 2000);
+    }
+
+    int menusBuilt = 0, mouseDowns = 0, doubleClicks = 0;
+    bool provideMenu = true;
+};
+
+TEST_F (TrayIconTest, TheBuildPutsTheImageBesideTheProgram)
+{
+    ASSERT_TRUE (trayImageFile().existsAsFile()) << trayImageFile().getFullPathName();
+    const auto image = juce::ImageFileFormat::loadFrom (trayImageFile());
+    ASSERT_TRUE (image.isValid());
+    EXPECT_EQ (image.getWidth(), 32);
+    EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0) << "transparent corners";
+    EXPECT_GT (image.getPixelAt (16, 16).getAlpha(), 200);
+}
+
+TEST_F (TrayIconTest, WithoutATrayManagerNoWindowIsMade)
+{
+    ASSERT_FALSE (SystemTrayProbe::hasTrayManager()) << "Xvfb runs no tray manager";
+
+    auto icon = makeIcon();
+    EXPECT_TRUE (icon->getIconImage().isValid());
+    EXPECT_FALSE (icon->isOnDesktop()) << "no stray undecorated window";
+    EXPECT_EQ (icon->getNumQueuedActions(), 1u) << "the start-up action";
+}
+
+TEST_F (TrayIconTest, WithATrayManagerTheIconDocks)
+{
+    testsupport::FakeTrayManager tray;
+    ASSERT_TRUE (tray.ownsSelection());
+    EXPECT_TRUE (SystemTrayProbe::hasTrayManager());
+
+    auto icon = makeIcon();
+    EXPECT_TRUE (icon->getIconImage().isValid());
+    EXPECT_TRUE (icon->isOnDesktop());
+    EXPECT_TRUE (icon->isVisible());
+    icon.reset();
+
+    auto noImage = makeIcon (juce::File ("/nonexistent/Kiv-SysTray.png"));
+    EXPECT_FALSE (noImage->getIconImage().isValid());
+    EXPECT_FALSE (noImage->isOnDesktop()) << "a missing image leaves the icon empty";
+
+    juce::TemporaryFile garbage (".png");
+    ASSERT_TRUE (garbage.getFile().replaceWithText ("not a picture"));
+    auto unreadable = makeIcon (garbage.getFile());
+    EXPECT_FALSE (unreadable->getIconImage().isValid());
+}
+
+TEST_F (TrayIconTest, TheStartUpTimerRunsDownAndWindowsQueueOnce)
+{
+    auto icon = makeIcon();
+    EXPECT_TRUE (icon->isTimerRunning());
+    EXPECT_EQ (icon->getTimerInterval(), 50);
+
+    icon->timerCallback();
+    EXPECT_FALSE (icon->isTimerRunning());
+
+    icon->setHasOpenWindows (true);
+    icon->setHasOpenWindows (true);
+    EXPECT_EQ (icon->getNumQueuedActions(), 1u);
+    EXPECT_EQ (icon->getTimerInterval(), 20);
+    icon->timerCallback();
+    EXPECT_FALSE (icon->isTimerRunning());
+    EXPECT_EQ (menusBuilt, 0);
+}
+
+TEST_F (TrayIconTest, ClicksBringWindowsForwardAndTheRightButtonShowsTheMenu)
+{
+    auto icon = makeIcon();
+
+    icon->mouseDown (press (*icon, leftButton));
+    EXPECT_EQ (mouseDowns, 1);
+    EXPECT_EQ (menusBuilt, 0);
+    EXPECT_FALSE (icon->isHoldingMenu());
+
+    icon->mouseDown (press (*icon, rightButton));
+    EXPECT_EQ (mouseDowns, 2);
+    EXPECT_EQ (menusBuilt, 1) << "a click shows the menu at once, without waiting to be in front";
+    EXPECT_TRUE (icon->isHoldingMenu());
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1) << "the menu is up";
+
+    icon->mouseDoubleClick (press (*icon, leftButton, 2));
+    EXPECT_EQ (doubleClicks, 1);
+}
+
+TEST_F (TrayIconTest, DismissingTheMenuDeletesIt)
+{
+    auto icon = makeIcon();
+    icon->mouseDown (press (*icon, rightButton));
+    ASSERT_TRUE (icon->isHoldingMenu());
+
+    // A second menu replaces the first.
+    icon->mouseDown (press (*icon, rightButton));
+    EXPECT_EQ (menusBuilt, 2);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! icon->isHoldingMenu(); }));
+}
+
+TEST_F (TrayIconTest, WithoutAMenuNothingIsHeld)
+{
+    provideMenu = false;
+    auto icon = makeIcon();
+    icon->mouseDown (press (*icon, rightButton));
+    EXPECT_EQ (menusBuilt, 1);
+    EXPECT_FALSE (icon->isHoldingMenu());
+    EXPECT_EQ (mouseDowns, 1);
+}
+
+TEST_F (TrayIconTest, DeletingTheIconWhileItsMenuShowsIsSafe)
+{
+    auto icon = makeIcon();
+    icon->mouseDown (press (*icon, rightButton));
+    ASSERT_TRUE (icon->isHoldingMenu());
+    icon.reset();
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    testsupport::runMessageLoopFor (50);
+    SUCCEED() << "the menu's close reached no deleted icon";
+}
+} // namespace

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/update/ReleaseFeed.h"
+#include "tests/support/HttpTestServer.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <string>
+
+namespace updatetest
+{
+using Response = testsupport::HttpTestServer::Response;
+
+inline const std::string mainPath = "/main/products.json";
+inline const std::string mirrorPath = "/mirror/products.json";
+
+/** A release feed with one product and its firmware component. */
+inline std::string feedJson (const juce::String& productName, const juce::String& version,
+                             const juce::var& releaseNumber, const juce::String& url = "http://127.0.0.1/none.bin",
+                             const juce::String& checksum = "00000000000000000000000000000000")
+{
+    auto* release = new juce::DynamicObject();
+    release->setProperty ("version", version);
+    if (! releaseNumber.isVoid())
+        release->setProperty ("device_release_number", releaseNumber);
+    auto* binary = new juce::DynamicObject();
+    binary->setProperty ("url", url);
+    binary->setProperty ("checksum", checksum);
+    release->setProperty ("binary", juce::var (binary));
+
+    auto* component = new juce::DynamicObject();
+    component->setProperty ("name", "firmware");
+    component->setProperty ("latest_release", juce::var (release));
+
+    auto* product = new juce::DynamicObject();
+    product->setProperty ("name", productName);
+    product->setProperty ("components", juce::Array<juce::var> { juce::var (component) });
+
+    auto* root = new juce::DynamicObject();
+    root->setProperty ("products", juce::Array<juce::var> { juce::var (product) });
+    return juce::JSON::toString (juce::var (root)).toStdString();
+}
+
+inline juce::String md5Of (const std::string& bytes)
+{
+    return juce::MD5 (bytes.data(), bytes.size()).toHexString();
+}
+
+/** A loopback server that stands in for both feed addresses, with short deadlines; the
+    default settings come back when it goes. */
+class FeedServer
+{
+public:
+    explicit FeedServer (int connectTimeoutMs = 1000, int deadlineMs = 4000)
+    {
+        auto settings = ReleaseFeed::defaultSettings();
+        settings.addresses = { server.url (mainPath), server.url (mirrorPath) };
+        settings.feedConnectTimeoutMs = connectTimeoutMs;
+        settings.feedDeadlineMs = deadlineMs;
+        settings.imageConnectTimeoutMs = connectTimeoutMs;
+        settings.imageDeadlineMs = deadlineMs;
+        ReleaseFeed::setSettings (settings);
+    }
+
+    ~FeedServer() { ReleaseFeed::setSettings (ReleaseFeed::defaultSettings()); }
+
+    /** Both addresses answer with this feed. */
+    void serveFeed (const std::string& json)
+    {
+        server.setResponse (mainPath, Response::ok (json, "application/json"));
+        server.setResponse (mirrorPath, Response::ok (json, "application/json"));
+    }
+
+    /** The feed names an image served here, with its true checksum. */
+    void serveRelease (const juce::String& productName, const juce::String& version, int releaseNumber,
+                       const std::string& imagePath, const std::string& image)
+    {
+        server.setResponse (juce::String (imagePath).replace (" ", "%20").toStdString(), Response::ok (image));
+        serveFeed (feedJson (productName, version, releaseNumber, server.url (imagePath), md5Of (image)));
+    }
+
+    testsupport::HttpTestServer server;
+};
+} // namespace updatetest

@@ -1,0 +1,186 @@
+// Image downloads from a loopback server: only a whole image with the right MD5 is stored,
+// only inside the destination folder, and nothing else is left behind.
+
+#include "app/update/FirmwareImageDownload.h"
+#include "tests/app/update/FeedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace updatetest;
+
+namespace
+{
+const std::string image = "TESSMAR_FIRMWARE image bytes";
+
+struct DownloadCase
+{
+    const char* name;
+    std::string requestPath;     // as the address names it (may hold spaces)
+    std::string servedPath;      // as the server sees it
+    Response response;
+    juce::String checksum;       // empty: the image's true MD5
+    const char* storedName;      // empty: nothing stored
+};
+
+void PrintTo (const DownloadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Response with (Response r, int64_t declared, int64_t stallAfter, int64_t generated)
+{
+    r.declaredLength = declared;
+    r.stallAfterBytes = stallAfter;
+    r.generatedBytes = generated;
+    return r;
+}
+
+Response withoutLength (Response r)
+{
+    r.sendsLength = false;
+    return r;
+}
+
+std::vector<DownloadCase> downloadCases()
+{
+    const auto ok = Response::ok (image);
+    return {
+        { "SpacesSentEscapedStoredPlain", "/fw/new image.bin", "/fw/new%20image.bin", ok, {}, "new image.bin" },
+        { "UpperCaseChecksum", "/fw/a.bin", "/fw/a.bin", ok, md5Of (image).toUpperCase(), "" },
+        { "WrongChecksum", "/fw/a.bin", "/fw/a.bin", ok, md5Of (image + "x"), "" },
+        { "NotFound", "/fw/a.bin", "/fw/other.bin", ok, {}, "" },
+        { "Truncated", "/fw/a.bin", "/fw/a.bin", with (ok, 1000, -1, -1), {}, "" },
+        { "HugeStoppedAtTheCap", "/fw/a.bin", "/fw/a.bin", with (ok, -1, -1, 8 << 20), {}, "" },
+        { "HugeWithoutLength", "/fw/a.bin", "/fw/a.bin", withoutLength (with (ok, -1, -1, 8 << 20)), {}, "" },
+        { "WholeWithoutLength", "/fw/a.bin", "/fw/a.bin", withoutLength (ok), {}, "a.bin" },
+        { "Stall", "/fw/a.bin", "/fw/a.bin", with (ok, -1, 5, -1), {}, "" },
+        { "DotDot", "/fw/..", "/", ok, {}, "firmware.bin" },
+        { "EscapedDotDot", "/fw/%2E%2E", "/fw/%2E%2E", ok, {}, "firmware.bin" },
+        { "EscapedSlash", "/fw/a%2Fb.bin", "/fw/a%2Fb.bin", ok, {}, "b.bin" },
+        { "EscapedSlashUp", "/fw/%2E%2E%2F%2E%2E%2Fx.bin", "/fw/%2E%2E%2F%2E%2E%2Fx.bin", ok, {}, "x.bin" },
+        { "EmptyName", "/fw/", "/fw/", ok, {}, "firmware.bin" },
+        { "Dot", "/fw/.", "/fw/", ok, {}, "firmware.bin" },
+    };
+}
+
+/** Every file and folder below the folder, as relative paths. */
+std::set<juce::String> contentsOf (const juce::File& folder)
+{
+    std::set<juce::String> names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+        names.insert (entry.getFile().getRelativePathFrom (folder));
+    return names;
+}
+
+class DownloadTest : public ::testing::Test
+{
+protected:
+    FeedServer feed { 1000, 3000 };
+    juce::TemporaryFile sandbox { "kiv-download" };
+    juce::File root = sandbox.getFile();
+    juce::File destination = root.getChildFile ("a").getChildFile ("Update");
+
+    void SetUp() override { ASSERT_TRUE (root.getChildFile ("a").createDirectory()); }
+    void TearDown() override { root.deleteRecursively(); }
+
+    FirmwareImageDownload::Limits limits() const
+    {
+        FirmwareImageDownload::Limits l;
+        l.connectTimeoutMs = 1000;
+        l.deadlineMs = 3000;
+        l.maxBytes = 1 << 20;
+        return l;
+    }
+
+    juce::String download (const std::string& path, const juce::String& checksum)
+    {
+        return FirmwareImageDownload::download (feed.server.url (juce::String (path)), checksum,
+                                                destination.getFullPathName() + "/", limits());
+    }
+};
+
+class DownloadCases : public DownloadTest, public ::testing::WithParamInterface<DownloadCase>
+{
+};
+} // namespace
+
+TEST_P (DownloadCases, StoresOnlyAWholeCheckedImageInsideTheFolder)
+{
+    const auto& c = GetParam();
+    feed.server.setResponse (c.servedPath, c.response);
+    const auto before = contentsOf (root);
+
+    const auto path = download (c.requestPath, c.checksum.isEmpty() ? md5Of (image) : c.checksum);
+
+    auto expected = before;
+    expected.insert ("a/Update");
+    if (*c.storedName != 0)
+    {
+        const auto stored = destination.getChildFile (c.storedName);
+        EXPECT_EQ (path, stored.getFullPathName());
+        EXPECT_EQ (stored.loadFileAsString().toStdString(), image);
+        expected.insert ("a/Update/" + juce::String (c.storedName));
+    }
+    else
+    {
+        EXPECT_EQ (path, juce::String());
+    }
+
+    // Nothing outside the folder, and no temporary file left in it.
+    auto after = contentsOf (root);
+    after.insert ("a/Update");
+    EXPECT_EQ (after, expected);
+    EXPECT_EQ (destination.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"),
+               *c.storedName != 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, DownloadCases, ::testing::ValuesIn (downloadCases()),
+                          [] (const auto& param) { return std::string (param.param.name); });
+
+TEST_F (DownloadTest, SpacesAreRequestedAsPercentTwenty)
+{
+    feed.server.setResponse ("/fw/new%20image.bin", Response::ok (image));
+    download ("/fw/new image.bin", md5Of (image));
+    ASSERT_EQ (feed.server.requestLines().size(), 1u);
+    EXPECT_EQ (feed.server.requestLines()[0], "GET /fw/new%20image.bin HTTP/1.1");
+}
+
+TEST_F (DownloadTest, ReplacesAnOlderFileButNeverAFolder)
+{
+    feed.server.setResponse ("/fw/img.bin", Response::ok (image));
+    feed.server.setResponse ("/fw/dir.bin", Response::ok (image));
+    ASSERT_TRUE (destination.getChildFile ("dir.bin").createDirectory());
+    ASSERT_TRUE (destination.getChildFile ("img.bin").replaceWithText ("old"));
+    ASSERT_TRUE (destination.getChildFile ("dir.bin").getChildFile ("keep.txt").replaceWithText ("kept"));
+
+    EXPECT_EQ (download ("/fw/img.bin", md5Of (image)), destination.getChildFile ("img.bin").getFullPathName());
+    EXPECT_EQ (destination.getChildFile ("img.bin").loadFileAsString().toStdString(), image);
+
+    EXPECT_EQ (download ("/fw/dir.bin", md5Of (image)), juce::String());
+    EXPECT_EQ (destination.getChildFile ("dir.bin").getChildFile ("keep.txt").loadFileAsString(), "kept");
+}
+
+TEST_F (DownloadTest, OnlyHttpAndHttpsAreRead)
+{
+    const auto local = root.getChildFile ("local.bin");
+    ASSERT_TRUE (local.replaceWithText (image));
+    const auto before = contentsOf (root);
+
+    for (auto address : { "file://" + local.getFullPathName(), juce::String ("ftp://127.0.0.1/local.bin"),
+                          juce::String ("127.0.0.1/local.bin") })
+        EXPECT_EQ (FirmwareImageDownload::download (address, md5Of (image), destination.getFullPathName(), limits()), juce::String())
+            << address;
+
+    EXPECT_EQ (contentsOf (root), before);
+}
+
+TEST_F (DownloadTest, LatestReleaseFromTheFeed)
+{
+    feed.serveRelease ("KIV 16", "2.0.0", 0x200, "/fw/kiv 16.bin", image);
+
+    const auto path = downloadLatestRelease ("KIV 16", "firmware", destination.getFullPathName() + "/");
+    EXPECT_EQ (path, destination.getChildFile ("kiv 16.bin").getFullPathName());
+    EXPECT_EQ (juce::File (path).loadFileAsString().toStdString(), image);
+}
