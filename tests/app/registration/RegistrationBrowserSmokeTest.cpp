@@ -11,6 +11,14 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+// The browser's child process (a fork of this program) leaves what GTK, GLib, D-Bus and
+// fontconfig allocate for the life of a process; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n"
+           "leak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libwebkit2gtk-4.0.so\n";
+}
+
 namespace
 {
 // Left loaded: the framework opens the same libraries, and GLib's threads run on in them.
