@@ -5,21 +5,10 @@
 #include "device/UacTopology.h"
 #include "device/UsbConfigurationDescriptor.h"
 #include "device/UsbDevice.h"
+#include "device/Utf16Text.h"
 
 namespace UacLib
 {
-namespace
-{
-/** UTF-16 text of a field of n units that the driver may not have terminated. */
-juce::String textOf (const uint16_t* field, size_t n)
-{
-    juce::String text;
-    for (size_t i = 0; i < n && field[i] != 0; ++i)
-        text += juce::String::charToString ((juce::juce_wchar) field[i]);
-    return text;
-}
-} // namespace
-
 int ClockManagerImpl::setClockSourceByName (const UacTopology& topology, const juce::String& name)
 {
     auto* device = topology.getDevice();
@@ -37,7 +26,7 @@ int ClockManagerImpl::setClockSourceByName (const UacTopology& topology, const j
 
     for (uint32_t i = 0; i < juce::jmin (count, maxClockSources); ++i)
     {
-        if (textOf (records[i].clockNameString, std::size (records[i].clockNameString)) == name)
+        if (Utf16Text::decode (records[i].clockNameString) == name)
             return driver.TUSBAUDIO_SetCurrentClockSource (device->getHandle(), records[i].clockSourceId) == TSTATUS_SUCCESS
                        ? statusSuccess : statusFailure;
     }

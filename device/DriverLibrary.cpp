@@ -1,6 +1,7 @@
 #include "device/DriverLibrary.h"
 
 #include "device/DebugLog.h"
+#include "platform/FileSearch.h"
 #include "platform/Registry.h"
 
 namespace UacLib
@@ -63,10 +64,9 @@ bool DriverLibrary::isWellFormedClassIdentifier (const juce::String& classId)
 juce::File DriverLibrary::findCustomIni (const Options& options) const
 {
     auto folder = options.searchFolder;
-    auto found = folder.findChildFiles (juce::File::findFiles, true, "custom.ini");
+    auto found = platform::FileSearch::findFirst (folder, "custom.ini");
 
-   #if ! UACLIB_LAUNCHER_BUILD
-    if (found.isEmpty() && options.programFilesFallback)
+    if (found == juce::File() && options.programFilesFallback)
     {
         ScopedRegistryKey key;
         char value[registryValueSize] = {};
@@ -82,20 +82,15 @@ juce::File DriverLibrary::findCustomIni (const Options& options) const
             if (programFiles.isNotEmpty() && juce::File::isAbsolutePath (programFiles))
             {
                 folder = juce::File (programFiles).getChildFile ("Tessmar");
-                if (folder.isDirectory())
-                    found = folder.findChildFiles (juce::File::findFiles, true, "custom.ini");
+                found = platform::FileSearch::findFirst (folder, "custom.ini");
             }
         }
     }
-   #endif
 
-    if (found.isEmpty())
-    {
+    if (found == juce::File())
         debugLog ("Failed to find custom.ini file: " + folder.getFullPathName());
-        return {};
-    }
 
-    return found.getFirst();
+    return found;
 }
 
 juce::String DriverLibrary::readLibraryPath (const juce::String& classId) const
@@ -122,8 +117,9 @@ juce::String DriverLibrary::readLibraryPath (const juce::String& classId) const
 
 bool DriverLibrary::load (const juce::String& path)
 {
-    // An empty or relative path would load the program itself or search the library path.
-    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+    // An empty or relative path would load the program itself or search the library path;
+    // anything but a regular file (a FIFO, a device) could block the loader for ever.
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path) || ! platform::FileSearch::isRegularFile (juce::File (path)))
         return false;
 
     if (! library.open (path))

@@ -21,6 +21,7 @@ public:
     {
         juce::File searchFolder;             // searched with its sub-folders for "custom.ini"
         bool programFilesFallback = true;    // the application also looks under ProgramFilesDir
+        bool serialNumbers = true;           // the launcher leaves every serial number empty
     };
 
     /** Runs the whole binding; writes the diagnostics lines on failure.

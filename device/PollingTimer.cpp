@@ -23,7 +23,8 @@ void PollingTimer::addListener (Listener* listener)
 
 void PollingTimer::removeListener (Listener* listener)
 {
-    listeners.removeFirstMatchingValue (listener);
+    if (listener != nullptr)
+        listeners.remove (listener);
 
     if (listeners.isEmpty())
         stopTimer();
@@ -43,13 +44,7 @@ void PollingTimer::stopPolling()
 
 void PollingTimer::timerCallback()
 {
-    // Last registered first; a listener may remove itself (or others) while called.
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        if (i >= listeners.size())
-            continue;
-
-        listeners.getUnchecked (i)->poll();
-    }
+    // Last registered first; a listener may remove itself or others while called.
+    listeners.call ([] (Listener& l) { l.poll(); });
 }
 } // namespace UacLib

@@ -44,7 +44,7 @@ private:
     PollingTimer() = default;
     void timerCallback() override;
 
-    juce::Array<Listener*> listeners;
+    juce::ListenerList<Listener> listeners;
     bool enabled = true;
 
     JUCE_DECLARE_NON_COPYABLE (PollingTimer)

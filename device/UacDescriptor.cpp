@@ -18,7 +18,7 @@ constexpr uint8_t classInterfaceIn = 0xA1, classInterfaceOut = 0x21, interfaceRe
 
 uint16_t controlValue (int selector, int channel) noexcept
 {
-    return (uint16_t) (((selector & 0xFF) << 8) | (channel & 0xFF));
+    return (uint16_t) ((selector << 8) | channel);
 }
 
 void putLittleEndian (uint8_t* bytes, uint32_t value, size_t n) noexcept
@@ -81,8 +81,26 @@ int UacDescriptor::transfer (bool isGet, int request, uint16_t value, void* buff
     return status;
 }
 
+bool UacDescriptor::isAddressable (int selector, int channel) const
+{
+    // wValue holds each in one byte: anything wider would reach another control.
+    if (juce::isPositiveAndBelow (selector, 0x100) && juce::isPositiveAndBelow (channel, 0x100))
+        return true;
+
+    debugLog ("Unit " + juce::String (getId()) + ": selector " + juce::String (selector) + ", channel "
+              + juce::String (channel) + " is out of range");
+    return false;
+}
+
 int UacDescriptor::getControl (int request, int selector, int channel, void* buffer, size_t length) const
 {
+    if (! isAddressable (selector, channel))
+    {
+        if (buffer != nullptr && length > 0)
+            std::memset (buffer, 0, length);
+        return statusFailure;
+    }
+
     return transfer (true, request, controlValue (selector, channel), buffer, nullptr, length);
 }
 
@@ -93,6 +111,9 @@ int UacDescriptor::getMemory (int offset, void* buffer, size_t length) const
 
 int UacDescriptor::setControl (int request, int selector, int channel, const void* data, size_t length) const
 {
+    if (! isAddressable (selector, channel))
+        return statusFailure;
+
     return transfer (false, request, controlValue (selector, channel), nullptr, data, length);
 }
 

@@ -74,6 +74,9 @@ public:
     static double decodeDecibels (int16_t word) noexcept;
 
 private:
+    /** False, with a diagnostic line, for a selector or channel that does not fit its byte. */
+    bool isAddressable (int selector, int channel) const;
+
     int transfer (bool isGet, int request, uint16_t value, void* buffer, const void* source, size_t length) const;
 
     UacTopology* topology = nullptr;

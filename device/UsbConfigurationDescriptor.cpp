@@ -2,30 +2,34 @@
 
 namespace UacLib
 {
+UsbConfigurationDescriptor::UsbConfigurationDescriptor (const void* bytes, size_t length, UsbDevice* device)
+    : UsbDescriptor (bytes, length, device)
+{
+    // The configuration descriptor's own comes first and is not counted.
+    const auto total = getLength();
+    bool own = true;
+
+    for (size_t offset = 0; offset < total;)
+    {
+        const size_t step = getData()[offset];
+        if (step == 0 || offset + step > total)
+            break;
+
+        if (! own)
+            offsets.push_back (offset);
+
+        own = false;
+        offset += step;
+    }
+}
+
 std::unique_ptr<UsbDescriptor> UsbConfigurationDescriptor::getDescriptor (int n) const
 {
-    if (n < 0)
+    if (n < 0 || n >= getNumDescriptors())
         return nullptr;
 
-    const auto total = getLength();
-    size_t offset = 0;
-
-    for (int i = -1; i <= n; ++i)
-    {
-        if (offset >= total)
-            return nullptr;
-
-        const size_t length = getData()[offset];
-        if (length == 0 || offset + length > total)
-            return nullptr;
-
-        if (i == n)
-            return std::make_unique<UsbDescriptor> (getData() + offset, length, getDevice());
-
-        offset += length;
-    }
-
-    return nullptr;
+    const auto offset = offsets[(size_t) n];
+    return std::make_unique<UsbDescriptor> (getData() + offset, getData()[offset], getDevice());
 }
 
 bool UsbConfigurationDescriptor::hasAudioInterface() const

@@ -3,6 +3,7 @@
 #include "device/UsbDescriptor.h"
 
 #include <memory>
+#include <vector>
 
 namespace UacLib
 {
@@ -10,13 +11,20 @@ namespace UacLib
 class UsbConfigurationDescriptor : public UsbDescriptor
 {
 public:
-    using UsbDescriptor::UsbDescriptor;
+    /** Walks the descriptors once; every later look-up uses the offsets found. */
+    UsbConfigurationDescriptor (const void* bytes, size_t length, UsbDevice* device);
 
     /** The n-th descriptor after the configuration descriptor's own (n from 0), or null
         when the walk passes the end, meets a zero length or a descriptor running past the end. */
     std::unique_ptr<UsbDescriptor> getDescriptor (int n) const;
 
+    /** How many descriptors getDescriptor gives. */
+    int getNumDescriptors() const noexcept { return (int) offsets.size(); }
+
     /** True when the configuration holds an interface descriptor of the audio class. */
     bool hasAudioInterface() const;
+
+private:
+    std::vector<size_t> offsets;   // of each descriptor after the configuration descriptor's own
 };
 } // namespace UacLib

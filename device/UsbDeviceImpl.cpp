@@ -2,6 +2,7 @@
 
 #include "device/UacStatus.h"
 #include "device/UsbControlRequest.h"
+#include "device/Utf16Text.h"
 
 namespace UacLib
 {
@@ -10,24 +11,9 @@ namespace
 constexpr uint32_t configurationBufferSize = 1024;
 constexpr uint32_t stringBufferSize = 1024;
 constexpr uint32_t requestTimeoutMs = 1000;
-
-/** UTF-16 text from a field of n units that the driver may not have terminated. */
-juce::String textFrom (const uint16_t* field, size_t n)
-{
-    juce::HeapBlock<juce::CharPointer_UTF16::CharType> text (n + 1, true);
-    for (size_t i = 0; i < n && field[i] != 0; ++i)
-        text[i] = (juce::CharPointer_UTF16::CharType) field[i];
-    return juce::String (juce::CharPointer_UTF16 (text.get()));
-}
-
-template <size_t N>
-juce::String textFrom (const uint16_t (&field)[N])
-{
-    return textFrom (field, N);
-}
 } // namespace
 
-UsbDeviceImpl::UsbDeviceImpl (const DriverLibrary& d, int enumerationIndex, TUsbAudioHandle h)
+UsbDeviceImpl::UsbDeviceImpl (const DriverLibrary& d, int enumerationIndex, TUsbAudioHandle h, bool readSerialNumber)
     : driver (d), index (enumerationIndex), handle (h)
 {
     bool propertiesRead = false;
@@ -36,10 +22,9 @@ UsbDeviceImpl::UsbDeviceImpl (const DriverLibrary& d, int enumerationIndex, TUsb
         && driver.TUSBAUDIO_GetDeviceProperties (handle, &properties) == TSTATUS_SUCCESS)
     {
         propertiesRead = true;
-        productName = textFrom (properties.productString);
-       #if ! UACLIB_LAUNCHER_BUILD
-        serialNumber = textFrom (properties.serialNumberString);
-       #endif
+        productName = Utf16Text::decode (properties.productString);
+        if (readSerialNumber)
+            serialNumber = Utf16Text::decode (properties.serialNumberString);
     }
     else
     {
@@ -122,7 +107,7 @@ juce::String UsbDeviceImpl::getStringDescriptor (int languageId, int stringIndex
     if (openedHere && driver.TUSBAUDIO_CloseDevice != nullptr)
         driver.TUSBAUDIO_CloseDevice (handle);
 
-    return status == TSTATUS_SUCCESS ? textFrom (buffer, stringBufferSize / 2) : juce::String();
+    return status == TSTATUS_SUCCESS ? Utf16Text::decode (buffer, stringBufferSize / 2) : juce::String();
 }
 
 int UsbDeviceImpl::open()

@@ -16,7 +16,7 @@ class UsbDeviceImpl : public UsbDeviceImplBase
 public:
     /** Reads the properties and the configuration descriptor through the open handle;
         the public handle exists only when both reads succeeded. */
-    UsbDeviceImpl (const DriverLibrary& driver, int enumerationIndex, TUsbAudioHandle handle);
+    UsbDeviceImpl (const DriverLibrary& driver, int enumerationIndex, TUsbAudioHandle handle, bool readSerialNumber = true);
     ~UsbDeviceImpl() override;
 
     /** The public handle, or null when the device could not be read. */

@@ -5,17 +5,12 @@
 
 namespace UacLib
 {
-#if ! UACLIB_LAUNCHER_BUILD
 JUCE_IMPLEMENT_SINGLETON (UsbDevices)
-#endif
 
 DriverLibrary::Options UsbDevices::defaultOptions()
 {
     DriverLibrary::Options options;
     options.searchFolder = juce::File (juce::String (platform::ExecutableLocation::folder()));
-   #if UACLIB_LAUNCHER_BUILD
-    options.programFilesFallback = false;
-   #endif
     return options;
 }
 
@@ -32,20 +27,19 @@ UsbDevices::UsbDevices (const DriverLibrary::Options& options)
 UsbDevices::~UsbDevices()
 {
     impl.reset();
-   #if ! UACLIB_LAUNCHER_BUILD
     clearSingletonInstance();
-   #endif
 }
 
 void UsbDevices::addListener (Listener* listener)
 {
     if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+        listeners.add (listener);
 }
 
 void UsbDevices::removeListener (Listener* listener)
 {
-    listeners.removeFirstMatchingValue (listener);
+    if (listener != nullptr)
+        listeners.remove (listener);
 }
 
 juce::Array<UsbDevice*> UsbDevices::getDevices (int vendorId, int productId) const
@@ -65,10 +59,6 @@ const DriverLibrary& UsbDevices::getDriver() const
 
 void UsbDevices::callListeners (const std::function<void (Listener&)>& fn)
 {
-    for (int i = listeners.size(); --i >= 0;)
-    {
-        fn (*listeners.getUnchecked (i));
-        i = juce::jmin (i, listeners.size());
-    }
+    listeners.call ([&fn] (Listener& l) { fn (l); });
 }
 } // namespace UacLib

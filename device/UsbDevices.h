@@ -15,10 +15,7 @@ class UsbDevicesImpl;
 /** The list of connected interfaces. Arrivals and removals are reported to listeners on
     the message thread. The application uses the process-wide instance; the launcher and
     tests may make their own. */
-class UsbDevices
-   #if ! UACLIB_LAUNCHER_BUILD
-    : public juce::DeletedAtShutdown
-   #endif
+class UsbDevices : public juce::DeletedAtShutdown
 {
 public:
     class Listener
@@ -35,15 +32,9 @@ public:
     /** Binds the driver found from the given options. */
     explicit UsbDevices (const DriverLibrary::Options& options);
 
-    ~UsbDevices()
-       #if ! UACLIB_LAUNCHER_BUILD
-        override
-       #endif
-        ;
+    ~UsbDevices() override;
 
-   #if ! UACLIB_LAUNCHER_BUILD
     JUCE_DECLARE_SINGLETON (UsbDevices, false)
-   #endif
 
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
@@ -57,13 +48,13 @@ public:
     const DriverLibrary& getDriver() const;
 
     /** Calls fn on every listener from the last registered to the first; a listener may
-        remove itself during the call. Message thread only. */
+        remove itself or others during the call. Message thread only. */
     void callListeners (const std::function<void (Listener&)>& fn);
 
     static DriverLibrary::Options defaultOptions();
 
 private:
-    juce::Array<Listener*> listeners;
+    juce::ListenerList<Listener> listeners;
     std::unique_ptr<UsbDevicesImpl> impl;
 
     JUCE_DECLARE_NON_COPYABLE (UsbDevices)

@@ -14,7 +14,7 @@ constexpr int stopTimeoutMs = 5000;
 } // namespace
 
 UsbDevicesImpl::UsbDevicesImpl (UsbDevices& o, const DriverLibrary::Options& options)
-    : juce::Thread ("UsbDevicesImpl"), owner (o)
+    : juce::Thread ("UsbDevicesImpl"), owner (o), serialNumbers (options.serialNumbers)
 {
     driver.bind (options);
 
@@ -124,7 +124,7 @@ void UsbDevicesImpl::refreshDevices (bool notify)
         }
         else if (std::none_of (arrived.begin(), arrived.end(), [handle] (auto* d) { return d->getHandle() == handle; }))
         {
-            arrived.add (new UsbDeviceImpl (driver, (int) e, handle));
+            arrived.add (new UsbDeviceImpl (driver, (int) e, handle, serialNumbers));
         }
 
         if (driver.TUSBAUDIO_CloseDevice != nullptr)

@@ -38,6 +38,7 @@ private:
     juce::OwnedArray<UsbDeviceImpl> devices;
     juce::CriticalSection lock;
     bool pnpRegistered = false;
+    const bool serialNumbers;
 
     JUCE_DECLARE_NON_COPYABLE (UsbDevicesImpl)
 };

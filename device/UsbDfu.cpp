@@ -10,14 +10,18 @@ UsbDfu::UsbDfu (UsbDevice* device)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
+    TUsbAudioHandle connection = nullptr;
+
     if (device != nullptr)
     {
         driver = &device->getDriver();
         vendorId = device->getVendorId();
         productId = device->getProductId();
+        connection = device->getHandle();
     }
 
-    impl = std::make_unique<UsbDfuImpl> (*this, driver, vendorId, productId);
+    dfuImpl = new UsbDfuImpl (*this, driver, vendorId, productId, connection);
+    impl.reset (dfuImpl);
 }
 
 UsbDfu::~UsbDfu()
@@ -29,12 +33,13 @@ UsbDfu::~UsbDfu()
 void UsbDfu::addListener (Listener* listener)
 {
     if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+        listeners.add (listener);
 }
 
 void UsbDfu::removeListener (Listener* listener)
 {
-    listeners.removeFirstMatchingValue (listener);
+    if (listener != nullptr)
+        listeners.remove (listener);
 }
 
 int UsbDfu::loadFirmwareFile (const juce::File& file, bool requireMagic)
@@ -45,6 +50,11 @@ int UsbDfu::loadFirmwareFile (const juce::File& file, bool requireMagic)
 int UsbDfu::startDownload()
 {
     return impl->startDownload();
+}
+
+void UsbDfu::setStallLimit (juce::uint32 milliseconds)
+{
+    dfuImpl->setStallLimit (milliseconds);
 }
 
 int UsbDfu::startUpload()
@@ -76,16 +86,12 @@ bool UsbDfu::isBusy() const
 
 void UsbDfu::notifyProgress (juce::uint64 done, juce::uint64 total)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->dfuProgress (this, done, total);
+    listeners.call ([&] (Listener& l) { l.dfuProgress (this, done, total); });
 }
 
 void UsbDfu::notifyStatus (int status)
 {
-    for (int i = listeners.size(); --i >= 0;)
-        if (i < listeners.size())
-            listeners.getUnchecked (i)->dfuStatusChanged (this, status);
+    listeners.call ([&] (Listener& l) { l.dfuStatusChanged (this, status); });
 }
 
 void UsbDfu::setUploadedImage (juce::MemoryBlock bytes)

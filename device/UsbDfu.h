@@ -19,8 +19,9 @@ class UsbDfuImplBase;
     Threads: create and delete it on the message thread (its 10 ms status timer lives
     there, and listeners are called there). startDownload blocks until the transfer
     ends and must run on another thread; it must have returned before the UsbDfu is
-    deleted. The driver's firmware calls address the interface at enumeration index 0,
-    which is the one connected interface. */
+    deleted. The driver's firmware calls address the interface at enumeration index 0:
+    every transfer (download, upload, revert) is refused with 2 and a diagnostic line
+    unless that is this UsbDfu's own interface. */
 class UsbDfu
 {
 public:
@@ -55,6 +56,10 @@ public:
         Refused with 2 on the message thread. */
     int startDownload();
 
+    /** A transfer the driver reports running with no byte progress for this long fails
+        ("ERROR: Firmware transfer stalled: ..."); UsbDfuImpl::defaultStallLimitMs until set. */
+    void setStallLimit (juce::uint32 milliseconds);
+
     /** Starts reading the interface's image back; when it finishes, getImage holds it. */
     int startUpload();
 
@@ -81,9 +86,10 @@ private:
 
     const DriverLibrary* driver = nullptr;
     int vendorId = 0, productId = 0;
-    juce::Array<Listener*> listeners;
+    juce::ListenerList<Listener> listeners;
     FirmwareImage image;
     std::unique_ptr<UsbDfuImplBase> impl;
+    UsbDfuImpl* dfuImpl = nullptr;          // impl, as what it is
 
     JUCE_DECLARE_NON_COPYABLE (UsbDfu)
 };

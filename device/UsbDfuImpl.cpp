@@ -27,9 +27,15 @@ bool isMessageThread()
 }
 } // namespace
 
-UsbDfuImpl::UsbDfuImpl (UsbDfu& o, const DriverLibrary* d, int vendor, int product)
-    : owner (o), driver (d), vendorId (vendor), productId (product)
+UsbDfuImpl::UsbDfuImpl (UsbDfu& o, const DriverLibrary* d, int vendor, int product, TUsbAudioHandle c)
+    : owner (o), driver (d), vendorId (vendor), productId (product), connection (c)
 {
+}
+
+void UsbDfuImpl::setStallLimit (juce::uint32 milliseconds)
+{
+    const juce::ScopedLock sl (lock);
+    stallLimitMs = milliseconds;
 }
 
 UsbDfuImpl::~UsbDfuImpl()
@@ -40,6 +46,21 @@ UsbDfuImpl::~UsbDfuImpl()
 bool UsbDfuImpl::canTransfer() const noexcept
 {
     return driver != nullptr && driver->isBound();
+}
+
+bool UsbDfuImpl::addressesOwnInterface() const
+{
+    // Each connection keeps its driver handle while plugged in; index 0 must lead to ours.
+    TUsbAudioHandle first = nullptr;
+    const bool opened = driver->TUSBAUDIO_OpenDeviceByIndex (0, &first) == TSTATUS_SUCCESS;
+    if (opened)
+        driver->TUSBAUDIO_CloseDevice (first);
+
+    if (opened && first == connection && connection != nullptr)
+        return true;
+
+    debugLog ("ERROR: Firmware transfer refused: the interface is not the first one connected");
+    return false;
 }
 
 int UsbDfuImpl::currentStatus() const noexcept
@@ -71,6 +92,8 @@ void UsbDfuImpl::beginTransfer (Mode newMode)
     busy = true;
     lastState = -1;
     noAnswer = false;
+    lastDriverDone = 0;
+    progressSince = juce::Time::getMillisecondCounter();
 }
 
 int UsbDfuImpl::startDownload()
@@ -120,11 +143,28 @@ int UsbDfuImpl::startDownload()
 
 int UsbDfuImpl::startSegment (int index, int count)
 {
-    const juce::ScopedLock sl (lock);
-    beginTransfer (Mode::download);
+    {
+        const juce::ScopedLock sl (lock);
+        beginTransfer (Mode::download);
 
+        if (! addressesOwnInterface())
+        {
+            endTransfer (false);
+            return statusFailure;
+        }
+
+        loading = true;
+    }
+
+    // The image does not change while a download runs; copying it may take long.
     const auto segment = owner.getImage().getSegment (index);
-    if (driver->TUSBAUDIO_LoadFirmwareImageFromBuffer (segment.data, segment.size, 0) != TSTATUS_SUCCESS)
+    const bool loaded = driver->TUSBAUDIO_LoadFirmwareImageFromBuffer (segment.data, segment.size, 0) == TSTATUS_SUCCESS;
+
+    const juce::ScopedLock sl (lock);
+    loading = false;
+    progressSince = juce::Time::getMillisecondCounter();   // the load is no stall
+
+    if (! loaded)
     {
         endTransfer (false);
         return statusFailure;
@@ -152,7 +192,7 @@ int UsbDfuImpl::startUpload()
     segmentsRemaining = 0;
     beginTransfer (Mode::upload);
 
-    if (driver->TUSBAUDIO_StartDfuUpload (0, 0, 0) != TSTATUS_SUCCESS)
+    if (! addressesOwnInterface() || driver->TUSBAUDIO_StartDfuUpload (0, 0, 0) != TSTATUS_SUCCESS)
     {
         endTransfer (false);
         return statusFailure;
@@ -175,6 +215,9 @@ int UsbDfuImpl::revertToFactoryImage()
 
     if (state != TDFU_STATE_IDLE || busy)
         return statusDfuBusy;
+
+    if (! addressesOwnInterface())
+        return statusFailure;
 
     // Pending until the status timer sees the revert end.
     segmentsRemaining = 0;
@@ -264,6 +307,19 @@ void UsbDfuImpl::fetchUploadedImage()
     owner.setUploadedImage (std::move (bytes));
 }
 
+bool UsbDfuImpl::stalledTooLong (juce::uint32 driverDone)
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (driverDone != lastDriverDone)
+    {
+        lastDriverDone = driverDone;
+        progressSince = now;
+        return false;
+    }
+
+    return now - progressSince >= stallLimitMs;
+}
+
 bool UsbDfuImpl::noAnswerTooLong()
 {
     const auto now = juce::Time::getMillisecondCounter();
@@ -284,6 +340,8 @@ void UsbDfuImpl::timerCallback()
 
     {
         const juce::ScopedLock sl (lock);
+        if (loading)
+            return;
 
         juce::uint32 rawState = 0, driverDone = 0, driverTotal = 0;
         const bool readable = driver->TUSBAUDIO_GetDfuStatus (&rawState, &driverDone, &driverTotal, nullptr) == TSTATUS_SUCCESS;
@@ -306,6 +364,13 @@ void UsbDfuImpl::timerCallback()
         else
         {
             noAnswer = false;
+
+            if (busy && state == stateBusy && stalledTooLong (driverDone))
+            {
+                debugLog ("ERROR: Firmware transfer stalled: no progress for "
+                          + juce::String (stallLimitMs / 1000.0, 1) + " s");
+                state = stateFailed;
+            }
         }
 
         if (state == stateBusy)

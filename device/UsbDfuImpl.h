@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/TUsbAudioApi.h"
 #include "device/UsbDfuImplBase.h"
 
 #include <juce_events/juce_events.h>
@@ -18,12 +19,17 @@ class UsbDfu;
     into the driver and started, then the caller waits until the 10 ms status timer on
     the message thread sees the driver end it. The timer's tick and the starting of a
     segment hold one lock, so a tick never acts on a driver state from before a start;
-    the flags the waiting thread reads are atomic. */
+    the image is copied into the driver outside it (a tick meanwhile does nothing), so
+    the message thread never waits for a load. The flags the waiting thread reads are
+    atomic.
+
+    The driver's firmware calls take no device: they go to the interface at enumeration
+    index 0. Every transfer is refused unless that is this UsbDfu's own interface. */
 class UsbDfuImpl : public UsbDfuImplBase,
                    private juce::Timer
 {
 public:
-    UsbDfuImpl (UsbDfu& owner, const DriverLibrary* driver, int vendorId, int productId);
+    UsbDfuImpl (UsbDfu& owner, const DriverLibrary* driver, int vendorId, int productId, TUsbAudioHandle connection);
     ~UsbDfuImpl() override;
 
     int startDownload() override;
@@ -40,18 +46,25 @@ public:
         a transfer is expected) for this long. */
     static constexpr juce::uint32 noAnswerLimitMs = 3000;
 
+    /** A transfer fails when the driver reports it running with no byte progress for
+        this long. */
+    static constexpr juce::uint32 defaultStallLimitMs = 60000;
+    void setStallLimit (juce::uint32 milliseconds);
+
 private:
     enum class Mode { none = 0, upload = 1, download = 2, revert = 3 };
 
     void timerCallback() override;
 
     bool canTransfer() const noexcept;
+    bool addressesOwnInterface() const;
     int currentStatus() const noexcept;
     int startSegment (int index, int count);
     void beginTransfer (Mode newMode);
     void endTransfer (bool ok);
     void fetchUploadedImage();
     bool noAnswerTooLong();
+    bool stalledTooLong (juce::uint32 driverDone);
     void progressOf (juce::uint32 driverDone, juce::uint32 driverTotal, juce::uint64& done, juce::uint64& total) const;
     juce::uint64 finishedBytes() const noexcept;
     void logDriverStatus (juce::uint32 status) const;
@@ -59,6 +72,7 @@ private:
     UsbDfu& owner;
     const DriverLibrary* driver;
     const int vendorId, productId;
+    const TUsbAudioHandle connection;
 
     juce::CriticalSection lock;
     juce::WaitableEvent transferEnded;
@@ -76,6 +90,9 @@ private:
     juce::uint64 totalSize = 0;
     juce::uint32 noAnswerSince = 0;
     bool noAnswer = false;
+    bool loading = false;                    // the worker is copying a segment into the driver
+    juce::uint32 lastDriverDone = 0, progressSince = 0;
+    juce::uint32 stallLimitMs = defaultStallLimitMs;
 
     JUCE_DECLARE_NON_COPYABLE (UsbDfuImpl)
 };

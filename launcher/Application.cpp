@@ -75,10 +75,12 @@ void Application::initialise (const juce::StringArray& arguments)
     commandLine = arguments;
     log ("Initialised!");
 
-    // The driver package is looked for under the launcher's own folder only.
+    // The driver package is looked for under the launcher's own folder only; the launcher
+    // has no use for serial numbers.
     UacLib::DriverLibrary::Options driver;
     driver.searchFolder = options.folder;
     driver.programFilesFallback = false;
+    driver.serialNumbers = false;
     devices = std::make_unique<UacLib::UsbDevices> (driver);
     devices->addListener (this);
 

@@ -1,32 +1,20 @@
 #include "launcher/LauncherConfig.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/FileSearch.h"
+#include "platform/GuardedJson.h"
 
 namespace launcher
 {
 namespace
 {
+/** A configuration is a few entries two levels deep; a product id has at most five digits
+    (a few more for "7.0"). Anything past these is refused before the JSON parser sees it. */
+const platform::GuardedJson::Limits configLimits { 256 * 1024, 16, 16 };
+
 void log (const juce::String& line)
 {
     platform::DebugOutput::write (line.toStdString());
-}
-
-/** Entries of a folder that are not symbolic links, in name order. */
-juce::Array<juce::File> sortedChildren (const juce::File& folder, int whatToLookFor)
-{
-    auto children = folder.findChildFiles (whatToLookFor, false, "*",
-                                           juce::File::FollowSymlinks::no);
-    children.removeIf ([] (const juce::File& f) { return f.isSymbolicLink(); });
-
-    struct ByName
-    {
-        static int compareElements (const juce::File& a, const juce::File& b)
-        {
-            return a.getFileName().compare (b.getFileName());
-        }
-    } byName;
-    children.sort (byName);
-    return children;
 }
 
 /** A product id as the configuration must give it: a whole number from 0 to 0xFFFF. */
@@ -46,18 +34,7 @@ bool readProductId (const juce::var& value, int& pid)
 
 juce::File LauncherConfig::findIn (const juce::File& folder)
 {
-    if (! folder.isDirectory())
-        return {};
-
-    for (auto& file : sortedChildren (folder, juce::File::findFiles))
-        if (file.getFileName() == fileName)
-            return file;
-
-    for (auto& child : sortedChildren (folder, juce::File::findDirectories))
-        if (auto found = findIn (child); found != juce::File())
-            return found;
-
-    return {};
+    return platform::FileSearch::findFirst (folder, fileName);
 }
 
 juce::Array<LauncherConfig::Entry> LauncherConfig::load (const juce::File& launcherFolder)
@@ -72,12 +49,22 @@ juce::Array<LauncherConfig::Entry> LauncherConfig::load (const juce::File& launc
         return {};
     }
 
+    if (file.getSize() > (juce::int64) configLimits.maxBytes)
+    {
+        log ("launcher_config.json refused: larger than " + juce::String ((juce::int64) configLimits.maxBytes) + " bytes");
+        log ("Error: No Applications key found");
+        return {};
+    }
+
     return parse (file.loadFileAsString());
 }
 
 juce::Array<LauncherConfig::Entry> LauncherConfig::parse (const juce::String& json)
 {
-    const auto root = juce::JSON::parse (json);
+    juce::var root;
+    if (const auto read = platform::GuardedJson::parse (json, configLimits, root); read.failed())
+        log ("launcher_config.json refused: " + read.getErrorMessage());
+
     auto* object = root.getDynamicObject();
 
     if (object == nullptr || ! object->hasProperty ("Applications"))

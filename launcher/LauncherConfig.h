@@ -24,7 +24,8 @@ public:
     static juce::Array<Entry> parse (const juce::String& json);
 
     /** The first "launcher_config.json" in the folder's tree: a folder's own file before
-        its sub-folders, sub-folders in name order, symbolic links never followed. */
+        its sub-folders, sub-folders in name order, symbolic links never followed, regular
+        files only, at most platform::FileSearch::maxDepth levels down. */
     static juce::File findIn (const juce::File& folder);
 
     static constexpr const char* fileName = "launcher_config.json";

@@ -9,6 +9,7 @@ BlendMixerModel::BlendMixerModel (UacLib::UacTopology& topology, const ProductDe
       unit (topology.findExtensionUnit (controls.getExtensionCode(), unitId))
 {
     levels.resize (unit != nullptr ? (size_t) unit->getTotalInputChannels() : 0u, -128.0);
+    levelWords.resize (levels.size());
     startTimer (pollIntervalMs);
 }
 
@@ -66,13 +67,12 @@ void BlendMixerModel::timerCallback()
     if (! refresh (blendValue, blend) || ! refresh (monitorPanValue, monitorPan) || levels.empty())
         return;
 
-    std::vector<uint16_t> words (levels.size());
-    if (controls.getLevels (unit, words.data(), (int) words.size()) != UacLib::statusSuccess)
+    if (controls.getLevels (unit, levelWords.data(), (int) levelWords.size()) != UacLib::statusSuccess)
         return;
 
-    for (size_t i = 0; i < words.size(); ++i)
+    for (size_t i = 0; i < levelWords.size(); ++i)
     {
-        levels[i] = LevelConversion::levelToDecibels (words[i]);
+        levels[i] = LevelConversion::levelToDecibels (levelWords[i]);
         listeners.call ([&] (Listener& l) { l.blendMixerLevelChanged (channelLevel, (int) i, levels[i]); });
     }
 }

@@ -71,6 +71,7 @@ private:
     UacLib::UacExtensionUnit* unit = nullptr;
     CachedDeviceValue blendValue, monitorPanValue;
     std::vector<double> levels;
+    std::vector<uint16_t> levelWords;   // the tick's read, kept so that it allocates nothing
     ModelListenerList<Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE (BlendMixerModel)

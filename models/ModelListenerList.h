@@ -3,7 +3,9 @@
 #include <juce_core/juce_core.h>
 
 /** The listeners of a model: non-owning pointers, each at most once. Calls run from the
-    last listener added to the first; a listener may remove itself while it is called. */
+    last listener added to the first; during a call listeners may remove themselves or
+    others (a removed one is not called any more, every other one exactly once) and
+    listeners added are not called until the next call. */
 template <typename ListenerType>
 class ModelListenerList
 {
@@ -18,7 +20,11 @@ public:
         return true;
     }
 
-    void remove (ListenerType* listener) { listeners.removeFirstMatchingValue (listener); }
+    void remove (ListenerType* listener)
+    {
+        if (listener != nullptr)
+            listeners.remove (listener);
+    }
 
     bool contains (ListenerType* listener) const { return listeners.contains (listener); }
     bool isEmpty() const noexcept { return listeners.isEmpty(); }
@@ -27,15 +33,9 @@ public:
     template <typename Callback>
     void call (Callback&& callback)
     {
-        for (int i = listeners.size(); --i >= 0;)
-        {
-            if (i >= listeners.size())
-                continue;
-
-            callback (*listeners.getUnchecked (i));
-        }
+        listeners.call (std::forward<Callback> (callback));
     }
 
 private:
-    juce::Array<ListenerType*> listeners;
+    juce::ListenerList<ListenerType> listeners;
 };

@@ -225,6 +225,9 @@ void MonitorControllerModel::setTalkback (bool on) { setFlag (talkbackOn, talkba
 
 void MonitorControllerModel::setMonitorOutput (int output)
 {
+    if (output != mainSpeakers && output != alternativeSpeakers)
+        return;
+
     monitorOutputValue = output;
     controls.setMonitorOutput (unit, output);
     notify (monitorOutput, output);
@@ -296,6 +299,12 @@ void MonitorControllerModel::clearMonitorSources()
 //==============================================================================
 void MonitorControllerModel::setHeadphoneCut (int pair, bool on)
 {
+    // Both channels of the pair must be monitored outputs: a pair outside them would mute
+    // the main outputs, the master channel or nothing at all.
+    const int last = monitoredOutput + 2 * pair + 1;
+    if (pair < 0 || (monitoredFeatureUnit != nullptr && last >= monitoredFeatureUnit->getNumChannels()))
+        return;
+
     if (headphoneCutKnown && on == headphoneCutOn)
         return;
 
@@ -527,19 +536,14 @@ void MonitorControllerModel::systemChanged (int kind)
 
 void MonitorControllerModel::revalidateTalkbackInput()
 {
-    const int first = definition.getFirstDigitalInput();
-    const int offset = talkbackInputValue - first;
+    // The digital inputs that exist are those the system model says the optical inputs
+    // carry (the strips follow the same rule): a talkback input beyond them is cleared.
+    const int channel = talkbackInputValue - definition.getFirstDigitalInput();
 
-    if (systemModel == nullptr || offset < 0 || offset >= channelsPerOpticalPort * definition.getNumOpticalInputs())
+    if (systemModel == nullptr || channel < 0 || channel >= channelsPerOpticalPort * definition.getNumOpticalInputs())
         return;
 
-    const int channel = offset % channelsPerOpticalPort;
-    const int format = systemModel->getOpticalInputMode (offset / channelsPerOpticalPort);
-
-    const bool carried = format == SystemModel::spdif ? channel < 2
-                       : format == SystemModel::adat  ? channel < 4 || systemModel->getSampleRate() <= 48000
-                                                      : true;
-    if (! carried)
+    if (! systemModel->isOpticalChannelActive (channel))
         setTalkbackInput (-1);
 }
 

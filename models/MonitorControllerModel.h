@@ -3,6 +3,7 @@
 #include "device/UacXUTessmarMonitorController.h"
 #include "models/ModelListenerList.h"
 #include "models/SystemModel.h"
+#include "products/CommandIds.h"
 
 #include <juce_events/juce_events.h>
 
@@ -47,7 +48,7 @@ public:
         polarity = 4,
         talkback = 5,
         talkbackInput = 6,    // setter only, never replayed
-        monitorOutput = 7,    // 0 main speakers, 1 alternative speakers
+        monitorOutput = 7,    // mainSpeakers or alternativeSpeakers
         level = 8,
         monitoredVolume = 9,
         headphoneCut = 10,
@@ -82,7 +83,8 @@ public:
     static constexpr int unitId = 54;
     static constexpr int retryIntervalMs = 2000;
     static constexpr int noTalkbackCode = 0xFF;
-    static constexpr int closeCommand = 0x20003, restoreStateCommand = 0x20038;
+    static constexpr int closeCommand = CommandIds::close, restoreStateCommand = CommandIds::restoreState;
+    static constexpr int mainSpeakers = 0, alternativeSpeakers = 1;
     static constexpr double minDimAttenuation = -128.0, maxDimAttenuation = 0.0;
     static constexpr double maxAltMonitorTrim = 12.0;
 
@@ -107,6 +109,7 @@ public:
     void setMono (bool on);
     void setPolarity (bool on);
     void setTalkback (bool on);
+    /** mainSpeakers or alternativeSpeakers; any other value is skipped. */
     void setMonitorOutput (int output);
 
     /** 0 to 2; stored only when written successfully. Notifies the stored mode always. */
@@ -123,7 +126,8 @@ public:
     void setMonitorSource (int cueMix, bool on, bool exclusive);
     void clearMonitorSources();
 
-    /** Mutes both channels of headphone pair p of the monitored outputs. */
+    /** Mutes both channels of headphone pair p of the monitored outputs; a pair whose
+        channels are not both monitored outputs is skipped. */
     void setHeadphoneCut (int pair, bool on);
 
     /** Puts function f on key k, taking it off any other key first. */

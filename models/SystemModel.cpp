@@ -200,7 +200,10 @@ void SystemModel::applyClockSource()
         if (target == internalClock)
             return;
 
-        if (source != nullptr && source->getSampleRate (rate) == UacLib::statusSuccess && isAtCurrentRate (rate))
+        // Validity decides first: a clock that went invalid may still report its last rate.
+        bool valid = false;
+        if (source != nullptr && source->isClockValid (valid) == UacLib::statusSuccess && valid
+            && source->getSampleRate (rate) == UacLib::statusSuccess && isAtCurrentRate (rate))
             return;
     }
 

@@ -75,6 +75,7 @@ public:
         clock and the sample rate to it. */
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
+    int getNumListeners() const noexcept { return listeners.size(); }
 
     int getSampleRate() const noexcept { return currentSampleRate; }
     int getPreferredClockSource() const noexcept { return preferredClockSource; }

@@ -1,5 +1,8 @@
 #include "platform/GuardedJson.h"
 
+#include <cstring>
+#include <limits>
+
 namespace platform
 {
 namespace
@@ -52,6 +55,11 @@ juce::Result check (const juce::String& text, const GuardedJson::Limits& limits)
         }
         else if (c == '-' || juce::CharacterFunctions::isDigit (c))
         {
+            // The parser takes whatever follows a minus sign (after white space) as a digit,
+            // the end of the text too, and reads on past it.
+            if (c == '-' && ! juce::CharacterFunctions::isDigit (*p.findEndOfWhitespace()))
+                return juce::Result::fail ("malformed number");
+
             int length = 1, integerDigits = c == '-' ? 0 : 1, exponentDigits = 0;
             bool inInteger = true, inExponent = false;
 
@@ -83,8 +91,16 @@ juce::Result GuardedJson::parse (const juce::String& text, const Limits& limits,
 {
     result = juce::var();
 
-    if (text.getNumBytesAsUTF8() > limits.maxBytes)
+    const auto* bytes = text.toRawUTF8();
+    const auto size = std::strlen (bytes);
+
+    if (size > limits.maxBytes)
         return juce::Result::fail ("larger than " + juce::String ((juce::int64) limits.maxBytes) + " bytes");
+
+    // A string made from unchecked bytes may hold broken sequences, which every reader of
+    // the text (the parser too) would decode past its end.
+    if (size > (size_t) std::numeric_limits<int>::max() || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+        return juce::Result::fail ("not valid UTF-8");
 
     if (auto checked = check (text, limits); checked.failed())
         return checked;

@@ -102,6 +102,26 @@ void kivsim_fail_config_descriptor (const char* serial, int fail)
     SimDriver::instance().setConfigDescriptorFault (textOrEmpty (serial), fail != 0);
 }
 
+void kivsim_set_record_text (const char* serial, const uint16_t* units, uint32_t count)
+{
+    SimDriver::instance().setRecordText (textOrEmpty (serial),
+                                         units != nullptr ? std::vector<uint16_t> (units, units + count) : std::vector<uint16_t>());
+}
+
+uint32_t kivsim_set_clock_name (const char* serial, uint8_t clockId, const uint16_t* units, uint32_t count)
+{
+    if (units == nullptr && count > 0)
+        return SimStatus::invalidParameter;
+
+    return SimDriver::instance().setClockName (textOrEmpty (serial), clockId,
+                                               std::u16string (units, units + count));
+}
+
+void kivsim_pad_config_descriptor (const char* serial, uint32_t extraBytes)
+{
+    SimDriver::instance().setConfigPadding (textOrEmpty (serial), extraBytes);
+}
+
 void kivsim_fail_next_opens (uint32_t count)
 {
     SimDriver::instance().failNextOpens (count);
@@ -161,6 +181,21 @@ void kivsim_dfu_set_revert_fault (int fault)
 void kivsim_dfu_set_speed (uint32_t bytesPerSecond)
 {
     SimFirmware::instance().setSpeed (bytesPerSecond);
+}
+
+void kivsim_dfu_set_stalled (int stalled)
+{
+    SimFirmware::instance().setStalled (stalled != 0);
+}
+
+void kivsim_dfu_hold_loads (int hold)
+{
+    SimFirmware::instance().setHoldLoads (hold != 0);
+}
+
+uint32_t kivsim_dfu_loads_waiting (void)
+{
+    return SimFirmware::instance().loadsWaiting();
 }
 
 void kivsim_dfu_set_reboot_delay (uint32_t milliseconds)

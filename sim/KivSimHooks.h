@@ -69,6 +69,23 @@ KIVSIM_API uint32_t kivsim_list (KivSimInterface* interfaces, uint32_t capacity)
 KIVSIM_API void kivsim_fail_properties (const char* serial, int fail);
 KIVSIM_API void kivsim_fail_config_descriptor (const char* serial, int fail);
 
+/* The device properties record of this serial number gets these UTF-16 units in its
+   product and serial-number text fields (256 units each): up to 256 of them, with no
+   terminating zero when there are 256 or more (a driver that fills a field to its end).
+   count 0 restores the interface's own texts. */
+KIVSIM_API void kivsim_set_record_text (const char* serial, const uint16_t* units, uint32_t count);
+
+/* The configuration descriptor of this serial number grows by extraBytes of further
+   descriptors (4 bytes each, the last one shorter) after its own, and its total length
+   with it; TUSBAUDIO_GetUsbConfigDescriptor then copies what fits into the caller's
+   buffer and reports success with the whole length. 0 restores the interface's own. */
+KIVSIM_API void kivsim_pad_config_descriptor (const char* serial, uint32_t extraBytes);
+
+/* The interface with this serial number, as this process sees it, names clock source
+   clockId with these UTF-16 units, in its string descriptor and in the driver's clock
+   records. Returns a status. */
+KIVSIM_API uint32_t kivsim_set_clock_name (const char* serial, uint8_t clockId, const uint16_t* units, uint32_t count);
+
 /* The next count calls of TUSBAUDIO_OpenDeviceByIndex fail. */
 KIVSIM_API void kivsim_fail_next_opens (uint32_t count);
 
@@ -229,6 +246,16 @@ KIVSIM_API void kivsim_dfu_set_revert_fault (int fault);
 /* Transfer speed in bytes per second (default 65536); 0 ends every transfer at once,
    on the driver's thread, so it can start and end between two status reads. */
 KIVSIM_API void kivsim_dfu_set_speed (uint32_t bytesPerSecond);
+
+/* While stalled is non-zero, a running transfer stays in state 3 and its bytes done stop
+   rising (a transfer the interface has stopped answering). */
+KIVSIM_API void kivsim_dfu_set_stalled (int stalled);
+
+/* While hold is non-zero, TUSBAUDIO_LoadFirmwareImageFromBuffer waits (at most 10 s)
+   before it does anything: a large image being copied into the driver.
+   kivsim_dfu_loads_waiting gives the number of loads waiting now. */
+KIVSIM_API void kivsim_dfu_hold_loads (int hold);
+KIVSIM_API uint32_t kivsim_dfu_loads_waiting (void);
 
 /* Time from a reboot's unplug to its plug (default 300 ms); KIVSIM_DFU_NEVER_BACK keeps
    the interface unplugged. */

@@ -348,7 +348,8 @@ uint32_t SimControlModel::getHeldMemory (uint8_t entity, uint8_t offset, uint8_t
 
     return memory.locked ([&] (uint8_t* payload) -> uint32_t
     {
-        std::memcpy (data, values (payload) + block->stateOffset, std::min<uint32_t> (capacity, block->length));
+        if (capacity > 0)
+            std::memcpy (data, values (payload) + block->stateOffset, std::min<uint32_t> (capacity, block->length));
         return SimStatus::success;
     });
 }

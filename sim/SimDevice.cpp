@@ -21,6 +21,13 @@ void copyText (const std::string& text, uint16_t* dest, size_t capacity)
         dest[i] = (uint8_t) text[i];
     dest[n] = 0;
 }
+void copyUnits (const std::u16string& text, uint16_t* dest, size_t capacity)
+{
+    const auto n = std::min (text.size(), capacity - 1);
+    for (size_t i = 0; i < n; ++i)
+        dest[i] = (uint16_t) text[i];
+    dest[n] = 0;
+}
 } // namespace
 
 SimDevice::SimDevice (const SimPlugStore::Record& r, const SimPlugStore& store)
@@ -116,6 +123,12 @@ uint32_t SimDevice::getString (uint8_t index, uint16_t languageId, uint16_t* buf
         return SimStatus::requestStalled;
 
     const size_t capacity = bufferSizeBytes / sizeof (uint16_t);
+    if (auto name = renamed.find (index); name != renamed.end())
+    {
+        copyUnits (name->second, buffer, capacity);
+        return name->second.size() < capacity ? SimStatus::success : SimStatus::bufferTooSmall;
+    }
+
     copyText (*text, buffer, capacity);
 
     return text->size() < capacity ? SimStatus::success : SimStatus::bufferTooSmall;
@@ -155,8 +168,10 @@ uint32_t SimDevice::getClockSources (uint32_t arraySize, TUsbAudioClockSource* r
         if (selector != nullptr)
             r.clockSelectorPinNumber = (uint32_t) (std::find (selector->sources.begin(), selector->sources.end(), id)
                                                    - selector->sources.begin() + 1);
-        if (const auto* name = descriptors.getString (sources[i].nameString))
-            copyText (*name, r.clockNameString, std::size (r.clockNameString));
+        if (auto name = renamed.find (sources[i].nameString); name != renamed.end())
+            copyUnits (name->second, r.clockNameString, std::size (r.clockNameString));
+        else if (const auto* text = descriptors.getString (sources[i].nameString))
+            copyText (*text, r.clockNameString, std::size (r.clockNameString));
     }
 
     return SimStatus::success;
@@ -169,6 +184,20 @@ uint32_t SimDevice::setClockSource (uint32_t clockSourceId)
         return SimStatus::invalidParameter;
 
     return controls.selectClock (sources[clockSourceId].id);
+}
+
+bool SimDevice::setClockName (uint8_t clockId, std::u16string name)
+{
+    for (auto& source : descriptors.getClockSources())
+    {
+        if (source.id == clockId && source.nameString != 0)
+        {
+            renamed[source.nameString] = std::move (name);
+            return true;
+        }
+    }
+
+    return false;
 }
 
 uint32_t SimDevice::setStreamingMode (uint32_t mode, uint32_t flags)

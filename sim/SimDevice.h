@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <string>
 
 namespace kivsim
 {
@@ -39,6 +41,10 @@ public:
 
     SimControlModel& getControls() noexcept { return controls; }
 
+    /** The name of a clock source, in its string descriptor and the driver's clock records,
+        replaced by these UTF-16 units (for this process). False for an unknown clock. */
+    bool setClockName (uint8_t clockId, std::u16string name);
+
     uint32_t getSampleRate() const;
     uint32_t setSampleRate (uint32_t rate);
     uint32_t getClockSources (uint32_t arraySize, TUsbAudioClockSource* records, uint32_t* count) const;
@@ -56,6 +62,7 @@ private:
     SimDeviceDescriptors descriptors;
     SimControlModel controls;
     std::deque<KivSimRequest> requestLog;
+    std::map<uint8_t, std::u16string> renamed;   // by string index
     int openCount = 0;
 };
 } // namespace kivsim

@@ -223,6 +223,17 @@ uint32_t SimDriver::getDeviceProperties (TUsbAudioHandle handle, TUsbAudioDevice
             return SimStatus::requestFailed;
 
         d.getProperties (*properties);
+
+        if (auto text = recordTexts.find (d.getRecord().serial); text != recordTexts.end())
+        {
+            for (auto* field : { properties->productString, properties->serialNumberString })
+            {
+                const auto n = std::min<size_t> (text->second.size(), std::size (properties->productString));
+                std::fill_n (field, std::size (properties->productString), (uint16_t) 0);
+                std::copy_n (text->second.begin(), n, field);
+            }
+        }
+
         return SimStatus::success;
     });
 }
@@ -234,7 +245,36 @@ uint32_t SimDriver::getUsbConfigDescriptor (TUsbAudioHandle handle, uint8_t* buf
         if (configDescriptorFaults.count (d.getRecord().serial) != 0)
             return SimStatus::requestFailed;
 
-        return d.getConfiguration (buffer, bufferSize, bytesReturned);
+        const auto padding = configPadding.find (d.getRecord().serial);
+        if (padding == configPadding.end())
+            return d.getConfiguration (buffer, bufferSize, bytesReturned);
+
+        // The interface's own configuration, then further descriptors, copied as far as
+        // the buffer goes.
+        std::vector<uint8_t> bytes (4096);
+        uint32_t own = 0;
+        if (const auto status = d.getConfiguration (bytes.data(), (uint32_t) bytes.size(), &own); status != SimStatus::success)
+            return status;
+
+        bytes.resize (own);
+        for (uint32_t left = padding->second; left > 0;)
+        {
+            const auto n = std::min<uint32_t> (left, 4);
+            const uint8_t descriptor[4] = { (uint8_t) n, 0x0F, 0, 0 };
+            bytes.insert (bytes.end(), descriptor, descriptor + n);
+            left -= n;
+        }
+
+        const auto total = (uint32_t) std::min<size_t> (bytes.size(), 0xFFFF);
+        bytes[2] = (uint8_t) total;
+        bytes[3] = (uint8_t) (total >> 8);
+
+        if (buffer == nullptr)
+            return SimStatus::invalidParameter;
+        std::memcpy (buffer, bytes.data(), std::min<size_t> (bufferSize, bytes.size()));
+        if (bytesReturned != nullptr)
+            *bytesReturned = (uint32_t) bytes.size();
+        return SimStatus::success;
     });
 }
 
@@ -365,6 +405,34 @@ void SimDriver::setConfigDescriptorFault (const std::string& serial, bool fail)
     setFault (configDescriptorFaults, serial, fail);
 }
 
+void SimDriver::setRecordText (const std::string& serial, std::vector<uint16_t> units)
+{
+    std::lock_guard<std::mutex> l (lock);
+    if (units.empty())
+        recordTexts.erase (serial);
+    else
+        recordTexts[serial] = std::move (units);
+}
+
+void SimDriver::setConfigPadding (const std::string& serial, uint32_t extraBytes)
+{
+    std::lock_guard<std::mutex> l (lock);
+    if (extraBytes == 0)
+        configPadding.erase (serial);
+    else
+        configPadding[serial] = extraBytes;
+}
+
+uint32_t SimDriver::setClockName (const std::string& serial, uint8_t clockId, std::u16string name)
+{
+    std::lock_guard<std::mutex> l (lock);
+    auto* device = findBySerial (serial);
+    if (device == nullptr)
+        return SimStatus::noSuchDevice;
+
+    return device->setClockName (clockId, std::move (name)) ? SimStatus::success : SimStatus::invalidParameter;
+}
+
 void SimDriver::failNextOpens (uint32_t count)
 {
     std::lock_guard<std::mutex> l (lock);
@@ -388,6 +456,8 @@ void SimDriver::resetHooks()
     std::lock_guard<std::mutex> l (lock);
     propertiesFaults.clear();
     configDescriptorFaults.clear();
+    recordTexts.clear();
+    configPadding.clear();
     openFailures = 0;
     apiMajorVersion = servedMajorVersion;
     checkApiVersionAnswer = true;

@@ -58,6 +58,9 @@ public:
     // Test hooks.
     void setPropertiesFault (const std::string& serial, bool fail);
     void setConfigDescriptorFault (const std::string& serial, bool fail);
+    void setRecordText (const std::string& serial, std::vector<uint16_t> units);
+    void setConfigPadding (const std::string& serial, uint32_t extraBytes);
+    uint32_t setClockName (const std::string& serial, uint8_t clockId, std::u16string name);
     void failNextOpens (uint32_t count);
     void setApiMajorVersion (uint32_t major);
     void setCheckApiVersionAnswer (bool answer);
@@ -90,6 +93,8 @@ private:
     SimPnpWatcher watcher;
 
     std::set<std::string> propertiesFaults, configDescriptorFaults;
+    std::map<std::string, std::vector<uint16_t>> recordTexts;
+    std::map<std::string, uint32_t> configPadding;
     uint32_t openFailures = 0;
     uint32_t apiMajorVersion = 5;
     bool checkApiVersionAnswer = true;

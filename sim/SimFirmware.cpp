@@ -82,7 +82,14 @@ std::vector<uint8_t> SimFirmware::factoryImage (const SimPlugStore::Record& targ
 
 uint32_t SimFirmware::loadImage (const uint8_t* bytes, uint32_t size, uint32_t flags)
 {
-    std::lock_guard<std::mutex> l (lock);
+    std::unique_lock<std::mutex> l (lock);
+
+    if (holdLoads)
+    {
+        ++waitingLoads;
+        wake.wait_for (l, std::chrono::seconds (10), [this] { return ! holdLoads; });
+        --waitingLoads;
+    }
 
     if (loadFault)
         return SimStatus::requestFailed;
@@ -294,6 +301,9 @@ void SimFirmware::advance (Clock::time_point now)
     const auto size = (double) t.data.size();
     const std::chrono::duration<double> elapsed = now - t.lastTick;
     t.lastTick = now;
+    if (stalled)
+        return;
+
     t.done = speed == 0 ? size : std::min (size, t.done + elapsed.count() * speed);
 
     if (t.failAt >= 0 && t.done >= t.failAt)
@@ -395,6 +405,14 @@ void SimFirmware::setFailingSegment (int32_t segment)  { setHook (failingSegment
 void SimFirmware::setRevertFault (int fault)           { setHook (revertFault, fault); }
 void SimFirmware::setSpeed (uint32_t bytesPerSecond)   { setHook (speed, bytesPerSecond); }
 void SimFirmware::setRebootDelay (uint32_t ms)         { setHook (rebootDelayMs, ms); }
+void SimFirmware::setStalled (bool s)                  { setHook (stalled, s); }
+void SimFirmware::setHoldLoads (bool hold)             { setHook (holdLoads, hold); }
+
+uint32_t SimFirmware::loadsWaiting()
+{
+    std::lock_guard<std::mutex> l (lock);
+    return waitingLoads;
+}
 
 uint32_t SimFirmware::readLog (KivSimDfuTransfer* transfers, uint32_t capacity)
 {
@@ -437,5 +455,7 @@ void SimFirmware::reset()
     revertFault = KIVSIM_DFU_REVERT_OK;
     speed = defaultSpeed;
     rebootDelayMs = defaultRebootDelayMs;
+    stalled = false;
+    holdLoads = false;
 }
 } // namespace kivsim

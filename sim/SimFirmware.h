@@ -58,6 +58,9 @@ public:
     void setRevertFault (int fault);
     void setSpeed (uint32_t bytesPerSecond);
     void setRebootDelay (uint32_t milliseconds);
+    void setStalled (bool stalled);
+    void setHoldLoads (bool hold);
+    uint32_t loadsWaiting();
     uint32_t readLog (KivSimDfuTransfer* transfers, uint32_t capacity);
     void clearLog();
 
@@ -150,5 +153,8 @@ private:
     int revertFault = KIVSIM_DFU_REVERT_OK;
     uint32_t speed = defaultSpeed;
     uint32_t rebootDelayMs = defaultRebootDelayMs;
+    bool stalled = false;
+    bool holdLoads = false;
+    uint32_t waitingLoads = 0;
 };
 } // namespace kivsim

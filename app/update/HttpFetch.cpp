@@ -31,7 +31,7 @@ void HttpFetch::cancel()
 
 bool HttpFetch::waitUntilDone (int timeoutMs)
 {
-    doneEvent.wait ((double) timeoutMs);
+    doneEvent.wait (timeoutMs);
     return isDone();
 }
 

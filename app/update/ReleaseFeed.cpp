@@ -4,16 +4,18 @@
 #include "app/update/HttpFetch.h"
 #include "device/FirmwareImage.h"
 #include "platform/DebugOutput.h"
+#include "platform/GuardedJson.h"
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #ifndef KIV_RELEASE_FEED_URL
- #define KIV_RELEASE_FEED_URL "https://updates.tessmar.com/products.json"
+ #define KIV_RELEASE_FEED_URL "https://updates.example.com/kiv/products.json"
 #endif
 #ifndef KIV_RELEASE_FEED_MIRROR_URL
- #define KIV_RELEASE_FEED_MIRROR_URL "https://cdn.tessmar.com/products.json"
+ #define KIV_RELEASE_FEED_MIRROR_URL "https://mirror.example.com/kiv/products.json"
 #endif
 
 namespace
@@ -26,53 +28,11 @@ void debugLine (const juce::String& text)
 std::mutex settingsLock;
 std::unique_ptr<ReleaseFeed::Settings> currentSettings;
 
-/** Whether the text's arrays and objects nest no deeper than maxDepth; strings are
-    skipped, so brackets inside them do not count. The framework's parser recurses once per
-    level, so this runs before it. */
-bool nestsAtMost (const juce::String& text, int maxDepth)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-        {
-            inString = true;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > maxDepth)
-                return false;
-        }
-        else if (c == ']' || c == '}')
-        {
-            --depth;
-        }
-    }
-
-    return true;
-}
-
-/** The one place feed text becomes JSON: size and depth are checked first. */
+/** The one place feed text becomes JSON: size, nesting and number literals are checked first. */
 juce::Result parseGuarded (const juce::String& text, juce::var& result)
 {
-    if (text.getNumBytesAsUTF8() > (size_t) ReleaseFeed::maxFeedBytes)
-        return juce::Result::fail ("feed too large");
-    if (! nestsAtMost (text, ReleaseFeed::maxFeedDepth))
-        return juce::Result::fail ("feed nested too deeply");
-    return juce::JSON::parse (text, result);
+    return platform::GuardedJson::parse (text, { (size_t) ReleaseFeed::maxFeedBytes, ReleaseFeed::maxFeedDepth, ReleaseFeed::maxNumberLength },
+                                         result);
 }
 
 juce::String lowerText (const juce::var& v)
@@ -130,6 +90,17 @@ juce::var ReleaseFeed::parse (const juce::String& text)
     return parsed;
 }
 
+juce::var ReleaseFeed::parse (const void* data, size_t size)
+{
+    // The framework's string functions trust their text to be valid UTF-8 and to end at
+    // its first zero byte, which JSON text never holds.
+    if (size == 0 || size > (size_t) maxFeedBytes || std::memchr (data, 0, size) != nullptr
+        || ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data), (int) size))
+        return {};
+
+    return parse (juce::String::fromUTF8 (static_cast<const char*> (data), (int) size));
+}
+
 juce::var ReleaseFeed::findRelease (const juce::var& feed, const juce::String& productName, const juce::String& componentName)
 {
     const auto* products = feed["products"].getArray();
@@ -171,14 +142,42 @@ juce::String ReleaseFeed::versionOf (const juce::var& release)
 
 juce::String ReleaseFeed::imageFileNameFor (const juce::String& address)
 {
-    auto name = juce::URL::removeEscapeChars (juce::URL (address).getFileName());
-    name = name.fromLastOccurrenceOf ("/", false, false);
+    // Decoded as the framework's removeEscapeChars does ("+" a space, %XX a byte), but a
+    // result that is not valid UTF-8, or holds a control character, is refused.
+    const auto encoded = juce::URL (address).getFileName().replaceCharacter ('+', ' ');
+    juce::MemoryOutputStream bytes;
+    bool unsafe = false;
 
-    bool unsafe = name.isEmpty() || name == "." || name == ".." || name.containsChar ('\\') || name.containsChar ('/');
-    for (auto p = name.getCharPointer(); ! unsafe && ! p.isEmpty(); ++p)
-        unsafe = *p < 0x20 || *p == 0x7f;
+    for (auto p = encoded.toRawUTF8(); *p != 0 && ! unsafe; ++p)
+    {
+        auto byte = (unsigned char) *p;
+        if (byte == '%' && juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) p[1]) >= 0
+            && juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) p[2]) >= 0)
+        {
+            byte = (unsigned char) (juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) p[1]) * 16
+                                    + juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) p[2]));
+            p += 2;
+        }
 
-    return unsafe ? juce::String (fallbackFileName) : name;
+        unsafe = byte < 0x20 || byte == 0x7f;
+        bytes.writeByte ((char) byte);
+    }
+
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = (int) bytes.getDataSize();
+    if (unsafe || ! juce::CharPointer_UTF8::isValidString (data, size))
+        return fallbackFileName;
+
+    const auto name = juce::String::fromUTF8 (data, size).fromLastOccurrenceOf ("/", false, false);
+    if (name.isEmpty() || name == "." || name == ".." || name.containsChar ('\\') || name.containsChar ('/'))
+        return fallbackFileName;
+
+    // Overlong UTF-8 sequences pass the byte check above and decode to control characters.
+    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p < 0x20 || *p == 0x7f)
+            return fallbackFileName;
+
+    return name;
 }
 
 juce::var fetchProductFeed()
@@ -223,7 +222,8 @@ juce::var fetchProductFeed()
             }
             else
             {
-                result = ReleaseFeed::parse (it->fetch->getBody().toString());
+                const auto& body = it->fetch->getBody();
+                result = ReleaseFeed::parse (body.getData(), body.getSize());
                 debugLine (result.isVoid() ? "Error: Updare URL: " + it->address + ":  parsing failed"
                                            : "Updare URL: " + it->address + " succeeded");
             }
@@ -243,7 +243,7 @@ juce::var fetchProductFeed()
             break;
         }
 
-        anyFinished.wait ((double) (deadline - now));
+        anyFinished.wait ((int) (deadline - now));
     }
 
     // Cancels the fetches still running; each worker ends within a second.

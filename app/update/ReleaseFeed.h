@@ -34,13 +34,17 @@ public:
     /** A feed larger than this, or nested deeper, is refused before it is parsed. */
     static constexpr int maxFeedBytes = 1 << 20;
     static constexpr int maxFeedDepth = 64;
+    /** Characters of one number literal. */
+    static constexpr int maxNumberLength = 64;
 
     /** The parsed feed: an object whose "products" is an array; void for anything else. */
     static juce::var parse (const juce::String& text);
+    /** The same for bytes as they arrive: void when they are not valid UTF-8. */
+    static juce::var parse (const void* data, size_t size);
 
     /** The firmware component's "latest_release" object for the product (its name compared
         without regard to case); void when there is none. */
-    static juce::var findRelease (const juce::var& feed, const juce::String& productName, const juce::String& componentName);
+    static juce::var findRelease (const juce::var& feed, const juce::String& productName, const juce::String& firmwareComponentName);
 
     /** The release's "device_release_number" cut to 16 bits (0 when missing); 0xFFFF when
         the release is not an object. */
@@ -62,9 +66,9 @@ public:
 juce::var fetchProductFeed();
 
 /** Each of these fetches the feed again. */
-juce::var findLatestRelease (const juce::String& productName, const juce::String& componentName);
-int getLatestDeviceReleaseNumber (const juce::String& productName, const juce::String& componentName);
-juce::String getLatestVersion (const juce::String& productName, const juce::String& componentName);
+juce::var findLatestRelease (const juce::String& productName, const juce::String& firmwareComponentName);
+int getLatestDeviceReleaseNumber (const juce::String& productName, const juce::String& firmwareComponentName);
+juce::String getLatestVersion (const juce::String& productName, const juce::String& firmwareComponentName);
 
 /** Downloads and checks the latest release's image into the folder (the update folder in
     the temporary folder when empty); its full path, or empty on any failure. */

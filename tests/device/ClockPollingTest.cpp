@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <algorithm>
 
 using namespace UacLib;
@@ -193,33 +195,50 @@ TEST (ClockPolling, TheClockTicksOnlyWithListenersOrWhenStarted)
     timer.removeListener (&a);
 }
 
-TEST (ClockPolling, AListenerMayLeaveWhilePolled)
+TEST (ClockPolling, AListenerMayRemoveItselfOrAnotherWhilePolled)
 {
-    auto& timer = *PollingTimer::getInstance();
-    std::vector<int> order;
+    // Three listeners, polled last first; during its first poll one of them removes a
+    // listener (1-based; 0 none). Every other listener is polled exactly once per tick.
+    struct Case { const char* name; int remover, removed; std::vector<int> order; };
+    const Case cases[] = {
+        { "the second removes itself", 2, 2, { 3, 2, 1, 3, 1 } },
+        { "the third removes the second, not yet polled", 3, 2, { 3, 1, 3, 1 } },
+        { "the third removes the first", 3, 1, { 3, 2, 3, 2 } },
+        { "the second removes the third, already polled", 2, 3, { 3, 2, 1, 2, 1 } },
+    };
 
-    struct Leaving : PollingTimer::Listener
+    struct Removing : PollingTimer::Listener
     {
-        Leaving (int i, std::vector<int>& o, bool l) : id (i), order (o), leave (l) {}
+        Removing (int i, std::vector<int>& o) : id (i), order (o) {}
         void poll() override
         {
             order.push_back (id);
-            if (leave)
-                PollingTimer::getInstance()->removeListener (this);
+            if (std::exchange (removes, nullptr) != nullptr)
+                PollingTimer::getInstance()->removeListener (target);
         }
         int id;
         std::vector<int>& order;
-        bool leave;
+        Removing* removes = nullptr;
+        Removing* target = nullptr;
     };
 
-    Leaving first (1, order, false), second (2, order, true), third (3, order, false);
-    timer.addListener (&first);
-    timer.addListener (&second);
-    timer.addListener (&third);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return order.size() >= 5; }));
-    EXPECT_EQ (std::vector<int> (order.begin(), order.begin() + 5), (std::vector<int> { 3, 2, 1, 3, 1 }));
-    timer.removeListener (&first);
-    timer.removeListener (&third);
+    auto& timer = *PollingTimer::getInstance();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<int> order;
+        Removing listeners[] = { { 1, order }, { 2, order }, { 3, order } };
+        auto& remover = listeners[c.remover - 1];
+        remover.removes = remover.target = &listeners[c.removed - 1];
+
+        for (auto& l : listeners)
+            timer.addListener (&l);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return order.size() >= c.order.size(); }));
+        for (auto& l : listeners)
+            timer.removeListener (&l);
+
+        EXPECT_EQ (std::vector<int> (order.begin(), order.begin() + (long) c.order.size()), c.order);
+    }
 }
 
 TEST (ClockPolling, ClockEntitiesLeaveThePollingClockWithTheirTopology)
@@ -289,6 +308,27 @@ TEST (ClockManager, SelectsAClockSourceOnlyByAListedName)
 
     const UacTopology detached (nullptr);
     EXPECT_EQ (clocks.setClockSourceByName (detached, name), statusFailure);
+}
+
+TEST (ClockManager, SelectsAClockSourceWhoseNameLiesOutsideTheBasicPlane)
+{
+    // The string descriptor and the driver's clock record carry the name as UTF-16 with a
+    // surrogate pair; both are read with the same decoder, so the names match.
+    OpenedInterface kiv ("kiv16");
+    auto& t = *kiv.topology;
+    const uint16_t name[] = { 'O', 'p', 't', ' ', 0xD83C, 0xDFB5, ' ', '2' };
+    ASSERT_EQ (kivsim_set_clock_name (kiv.serial.c_str(), 44, name, (uint32_t) std::size (name)), 0u);
+
+    auto* clock = t.findClockSource (44);
+    ASSERT_NE (clock, nullptr);
+    EXPECT_EQ (kiv.device->getStringDescriptor (0, clock->getNameIndex()),
+               juce::String ("Opt ") + juce::String::charToString (0x1F3B5) + " 2");
+
+    auto* selector = t.getClockSelector (0);
+    ASSERT_EQ (selector->selectClockSource (44), statusSuccess);
+    UacClockSource* selected = nullptr;
+    ASSERT_EQ (selector->getSelectedClockSource (selected), statusSuccess);
+    EXPECT_EQ (selected, clock);
 }
 
 TEST (DriverSettings, AsioBufferSize)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <functional>
 
 using namespace UacLib;
@@ -79,6 +80,37 @@ const BindingCase bindingCases[] = {
     { "the marker in another letter case",
       [] (Fixture& f) { f.ini ("custom.ini", "interfaceguid = " + guid + "\n"); f.registry.replaceWithText (registryFor (guid, driverLibrary())); },
       true, {} },
+    { "the first custom.ini in name order, a folder's own file before its sub-folders",
+      [] (Fixture& f) {
+          f.ini ("b/custom.ini", iniText);
+          f.ini ("a/x/custom.ini", "InterfaceGUID = {99999999-2222-3333-4444-555555555555}\n");
+          f.ini ("a/custom.ini", iniText);
+          f.registry.replaceWithText (registryFor (guid, driverLibrary()));
+      },
+      true, {} },
+    { "a symbolic-link loop under the folder",
+      [] (Fixture& f) {
+          f.app.createSymbolicLink (f.app.getChildFile ("a/loop"), true);
+          f.ini ("b/custom.ini", iniText);
+          f.registry.replaceWithText (registryFor (guid, driverLibrary()));
+      },
+      true, {} },
+    { "custom.ini reached only through a symbolic link",
+      [] (Fixture& f) {
+          auto outside = f.root.getFile().getChildFile ("outside");
+          outside.createDirectory();
+          outside.getChildFile ("custom.ini").replaceWithText (iniText);
+          outside.createSymbolicLink (f.app.getChildFile ("linked"), true);
+          outside.getChildFile ("custom.ini").createSymbolicLink (f.app.getChildFile ("custom.ini"), true);
+          f.registry.replaceWithText (registryFor (guid, driverLibrary()));
+      },
+      false, [] (Fixture& f) { return "Failed to find custom.ini file: " + f.app.getFullPathName(); } },
+    { "custom.ini deeper than the search goes",
+      [] (Fixture& f) { f.ini ("1/2/3/4/5/6/7/8/9/custom.ini", iniText); f.registry.replaceWithText (registryFor (guid, driverLibrary())); },
+      false, [] (Fixture& f) { return "Failed to find custom.ini file: " + f.app.getFullPathName(); } },
+    { "custom.ini at the deepest level searched",
+      [] (Fixture& f) { f.ini ("1/2/3/4/5/6/7/8/custom.ini", iniText); f.registry.replaceWithText (registryFor (guid, driverLibrary())); },
+      true, {} },
     { "no custom.ini",
       [] (Fixture&) {},
       false, [] (Fixture& f) { return "Failed to find custom.ini file: " + f.app.getFullPathName(); } },
@@ -99,6 +131,17 @@ const BindingCase bindingCases[] = {
       false, failedToLoad },
     { "a library file that does not exist",
       [] (Fixture& f) { f.ini ("custom.ini", iniText); f.registry.replaceWithText (registryFor (guid, f.app.getChildFile ("gone.so").getFullPathName())); },
+      false, failedToLoad },
+    { "a library path naming a FIFO",
+      [] (Fixture& f) {
+          auto fifo = f.app.getChildFile ("driver.so");
+          ::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600);
+          f.ini ("custom.ini", iniText);
+          f.registry.replaceWithText (registryFor (guid, fifo.getFullPathName()));
+      },
+      false, failedToLoad },
+    { "a library path naming a folder",
+      [] (Fixture& f) { f.ini ("custom.ini", iniText); f.registry.replaceWithText (registryFor (guid, f.app.getFullPathName())); },
       false, failedToLoad },
     { "an empty library path",
       [] (Fixture& f) { f.ini ("custom.ini", iniText); f.registry.replaceWithText (registryFor (guid, "")); },
@@ -192,4 +235,20 @@ TEST (DriverBinding, ReadsTheClassIdentifierFromCustomIni)
         EXPECT_EQ (classId, juce::String (c.classId));
         EXPECT_EQ (DriverLibrary::isWellFormedClassIdentifier (classId), c.wellFormed);
     }
+}
+
+TEST (DriverBinding, TheProgramsFolderReachedThroughALinkIsStillSearched)
+{
+    testsupport::SimulatedInterfaces sim;
+    Fixture fixture;
+    fixture.ini ("driver/custom.ini", iniText);
+    fixture.registry.replaceWithText (registryFor (guid, driverLibrary()));
+    const auto linked = fixture.root.getFile().getChildFile ("linked-app");
+    ASSERT_TRUE (fixture.app.createSymbolicLink (linked, true));
+
+    DriverLibrary::Options options;
+    options.searchFolder = linked;
+    options.programFilesFallback = false;
+    UsbDevices devices (options);
+    EXPECT_TRUE (devices.getDriver().isBound());
 }

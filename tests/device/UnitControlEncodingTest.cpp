@@ -187,6 +187,19 @@ const EncodingRow rows[] = {
                                      const auto status = u.wideMixer->setMixerGain (21, 4, 0.0);   // 21 x 12 + 4 = 256
                                      r.value = (int) log.lines().size(); return status; },
       statusFailure, {}, [] (const Read& r) { EXPECT_EQ (r.value, 1) << "one diagnostic line"; } },
+    { "FeatureChannel255IsRefusedNotTheMaster", "kiv16", {},
+      [] (const Units& u, Read& r) { testsupport::DebugCapture log;
+                                     const auto status = u.mixerFeature->setVolume (255, -6.0);   // wire channel 256
+                                     r.value = (int) log.lines().size(); return status; },
+      statusFailure, {}, [] (const Read& r) { EXPECT_EQ (r.value, 1) << "one diagnostic line"; } },
+    { "FeatureChannelMinus2IsRefused", "kiv16", {},
+      [] (const Units& u, Read& r) { return u.mixerFeature->getVolume (-2, r.dB); },
+      statusFailure, {}, [] (const Read& r) { EXPECT_EQ (r.dB, 99.0) << "a refused read leaves the value"; } },
+    { "RoutingOutput256IsRefusedNotOutput0", "kiv16", {},
+      [] (const Units& u, Read&) { return routing.setRoute (u.xu (52), 256, 3); }, statusFailure, {}, none },
+    { "InputControlChannel300IsRefused", "kiv8", {},
+      [] (const Units& u, Read& r) { return inputControl.getControlValue (u.xu (58), UacXUTessmarInputControl::gainControl, 300, r.value); },
+      statusFailure, {}, [] (const Read& r) { EXPECT_EQ (r.value, -99) << "a refused read leaves the value"; } },
     { "OutputClipsAreMemoryBlock3", "kiv8", { { false, mixerRole, mem, 0, 3, { 0, 1, 0, 1 } } },
       [] (const Units& u, Read& r) { uint8_t clips[4]; const auto status = u.mixer->getMemory (UacMixerUnit::outputClips, clips, 4);
                                      r.value = clips[0] | clips[1] << 8 | clips[2] << 16 | clips[3] << 24; return status; },

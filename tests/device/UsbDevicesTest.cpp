@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace UacLib;
 using testsupport::runMessageLoopUntil;
 
@@ -188,6 +190,46 @@ TEST_F (UsbDevicesTest, ListenersAreCalledLastFirstAndMayRemoveThemselves)
     devices.removeListener (&c);
 }
 
+TEST_F (UsbDevicesTest, AListenerRemovingAnotherLeavesEveryOtherCalledOnce)
+{
+    UsbDevices devices;
+    std::vector<int> calls;
+
+    struct Remover : UsbDevices::Listener
+    {
+        Remover (int i, std::vector<int>& c) : id (i), calls (c) {}
+        void deviceAdded (UsbDevice*) override
+        {
+            calls.push_back (id);
+            if (devices != nullptr)
+                devices->removeListener (std::exchange (victim, nullptr));
+            devices = nullptr;
+        }
+        void deviceRemoved (UsbDevice*) override {}
+        int id;
+        std::vector<int>& calls;
+        UsbDevices* devices = nullptr;
+        Listener* victim = nullptr;
+    };
+
+    // Called last first: 4, 3 (which removes 2, not yet called), 1.
+    Remover one (1, calls), two (2, calls), three (3, calls), four (4, calls);
+    three.devices = &devices;
+    three.victim = &two;
+    for (auto* l : { &one, &two, &three, &four })
+        devices.addListener (l);
+
+    sim.plug ("kiv4");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return calls.size() >= 3; }));
+    sim.plug ("kiv4");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return calls.size() >= 6; }));
+    testsupport::runMessageLoopFor (100);
+    EXPECT_EQ (calls, (std::vector<int> { 4, 3, 1, 4, 3, 1 }));
+
+    for (auto* l : { &one, &three, &four })
+        devices.removeListener (l);
+}
+
 TEST_F (UsbDevicesTest, OpensClosesAndSendsClassRequests)
 {
     const auto serial = sim.plug ("kiv8");
@@ -283,5 +325,119 @@ TEST_F (UsbDevicesTest, SeesAnInterfacePluggedByAnotherProcess)
 
     ASSERT_TRUE (runMessageLoopUntil ([&] { return recorder.events.size() == 1; }));
     EXPECT_EQ (recorder.events[0].serial, "OTHER-PROCESS");
+    devices.removeListener (&recorder);
+}
+
+TEST_F (UsbDevicesTest, WithoutSerialNumbersEveryDeviceHasAnEmptyOne)
+{
+    // The launcher's setting, in the same class as the application's list.
+    sim.plug ("kiv8", "K8-0009");
+    auto options = UsbDevices::defaultOptions();
+    options.serialNumbers = false;
+    UsbDevices devices (options);
+
+    auto* d = devices.getDevices (KIV_VENDOR_ID, 7).getFirst();
+    ASSERT_NE (d, nullptr);
+    EXPECT_EQ (d->getSerialNumber(), "");
+    EXPECT_EQ (d->getProductName(), "KIV 8");
+}
+
+TEST_F (UsbDevicesTest, TextFieldsTheDriverFillsToTheEndAreReadWithinThem)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint16_t> units;
+        juce::String expected;
+    };
+
+    const auto repeated = [] (char c, size_t n) { return std::vector<uint16_t> (n, (uint16_t) c); };
+    auto withEnd = [] (std::vector<uint16_t> units, std::initializer_list<uint16_t> end) {
+        units.insert (units.end(), end);
+        return units;
+    };
+
+    const Case cases[] = {
+        { "unterminated", repeated ('A', 256), juce::String::repeatedString ("A", 256) },
+        { "over-long", repeated ('B', 300), juce::String::repeatedString ("B", 256) },
+        { "a high surrogate in the last unit", withEnd (repeated ('C', 255), { 0xD83C }),
+          juce::String::repeatedString ("C", 255) + juce::String::charToString (0xFFFD) },
+        { "a pair in the last two units", withEnd (repeated ('D', 254), { 0xD83C, 0xDFB5 }),
+          juce::String::repeatedString ("D", 254) + juce::String::charToString (0x1F3B5) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        kivsim_unplug_all();
+        kivsim_set_record_text ("TEXT", c.units.data(), (uint32_t) c.units.size());
+        sim.plug ("kiv8", "TEXT");
+        UsbDevices devices;
+
+        auto* d = devices.getDevices (KIV_VENDOR_ID, 7).getFirst();
+        ASSERT_NE (d, nullptr);
+        EXPECT_EQ (d->getProductName(), c.expected);
+        EXPECT_EQ (d->getSerialNumber(), c.expected);
+    }
+}
+
+TEST_F (UsbDevicesTest, AConfigurationLongerThan1024BytesIsKeptToItsFirst1024)
+{
+    sim.plug ("kiv16", "PLAIN");
+    sim.plug ("kiv16", "LONG");
+    kivsim_pad_config_descriptor ("LONG", 3000);
+    UsbDevices devices;
+
+    const auto found = devices.getDevices (KIV_VENDOR_ID, 10);
+    ASSERT_EQ (found.size(), 2);
+    std::unique_ptr<UsbConfigurationDescriptor> plain (found[0]->getConfigurationDescriptor (0));
+    std::unique_ptr<UsbConfigurationDescriptor> cut (found[1]->getConfigurationDescriptor (0));
+    ASSERT_TRUE (plain != nullptr && cut != nullptr);
+
+    ASSERT_LT (plain->getLength(), 1024u);
+    EXPECT_EQ (cut->getLength(), 1024u);
+    EXPECT_EQ (std::memcmp (plain->getData() + 4, cut->getData() + 4, plain->getLength() - 4), 0)
+        << "the interface's own descriptors come first, whole";
+    EXPECT_TRUE (isAudioDevice (found[1]));
+    EXPECT_EQ (cut->getNumDescriptors(), plain->getNumDescriptors() + (1024 - (int) plain->getLength()) / 4);
+}
+
+TEST_F (UsbDevicesTest, AnInterfaceWhoseIndexNowLeadsToAnotherConnectionIsRefused)
+{
+    // Between the driver's enumeration and the removal being reported, the gone interface's
+    // index leads to the one after it.
+    UsbDevices devices;
+    Recorder recorder;
+    devices.addListener (&recorder);
+
+    sim.plug ("kiv16", "FIRST");
+    sim.plug ("kiv16", "SECOND");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return recorder.events.size() == 2; }));
+    auto* first = recorder.events[0].device;
+    ASSERT_EQ (first->getIndex(), 0);
+
+    struct Opener : UsbDevices::Listener
+    {
+        void deviceAdded (UsbDevice*) override {}
+        void deviceRemoved (UsbDevice* d) override
+        {
+            openStatus = d->open();
+            name = d->getStringDescriptor (0x0409, 3);
+            UsbControlRequest get (0xA1, 0x01, 1, 0x0100, 0x2900, nullptr, 4);
+            transferStatus = d->controlTransfer (get);
+        }
+        int openStatus = -1, transferStatus = -1;
+        juce::String name = "unset";
+    } opener;
+    devices.addListener (&opener);
+
+    sim.unplug ("FIRST");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return opener.openStatus != -1; }));
+    EXPECT_EQ (opener.openStatus, statusFailure);
+    EXPECT_EQ (opener.name, "") << "no text read from the other interface";
+    EXPECT_EQ (opener.transferStatus, statusNotOpen);
+    EXPECT_TRUE (testsupport::SimulatedInterfaces::requests ("SECOND").empty()) << "nothing reached the other interface";
+
+    devices.removeListener (&opener);
     devices.removeListener (&recorder);
 }

@@ -312,3 +312,127 @@ TEST_F (UsbDfuTest, AnUploadReadsBackTheImageDownloadedBefore)
     }
     EXPECT_EQ (bytesOf (upload.getImage().getBytes()), expected);
 }
+
+TEST_F (UsbDfuTest, FirmwareGoesOnlyToTheInterfaceTheDriverAddresses)
+{
+    // The driver's firmware calls go to enumeration index 0: the first interface plugged in.
+    kivsim_dfu_set_speed (0);
+    kivsim_dfu_set_reboot_delay (KIVSIM_DFU_NEVER_BACK);
+
+    for (bool rackFirst : { true, false })
+    {
+        SCOPED_TRACE (rackFirst ? "KIV 16 plugged first" : "KIV 8 plugged first");
+        kivsim_unplug_all();
+        kivsim_dfu_clear_log();
+        const auto first = sim.plug (rackFirst ? "kiv16" : "kiv8");
+        sim.plug (rackFirst ? "kiv8" : "kiv16");
+        devices = std::make_unique<UsbDevices>();
+
+        auto* rack = devices->getDevices (KIV_VENDOR_ID, dfutest::kiv16).getFirst();
+        auto* eight = devices->getDevices (KIV_VENDOR_ID, 7).getFirst();
+        ASSERT_TRUE (rack != nullptr && eight != nullptr);
+        auto* addressed = rackFirst ? rack : eight;
+        auto* other = rackFirst ? eight : rack;
+
+        // An image checked for the second interface is never written into the first.
+        UsbDfu refused (other);
+        FirmwareImageBuilder otherImage (KIV_VENDOR_ID, (uint16_t) other->getProductId(), { 1000 });
+        ASSERT_EQ (refused.loadFirmwareFile (writeFile (otherImage.build(), "other.bin"), true), statusSuccess);
+        testsupport::DebugCapture log;
+        EXPECT_EQ (runDownload (refused), statusFailure);
+        EXPECT_EQ (refused.revertToFactoryImage(), statusFailure);
+        EXPECT_EQ (refused.startUpload(), statusFailure);
+        EXPECT_TRUE (log.contains ("ERROR: Firmware transfer refused: the interface is not the first one connected"));
+        EXPECT_TRUE (transfers().empty());
+        EXPECT_EQ (refused.getStatus(), (int) TDFU_STATE_FAILED);
+
+        // The first interface takes its own image.
+        UsbDfu accepted (addressed);
+        FirmwareImageBuilder ownImage (KIV_VENDOR_ID, (uint16_t) addressed->getProductId(), { 1000, 500 });
+        ASSERT_EQ (accepted.loadFirmwareFile (writeFile (ownImage.build(), "own.bin"), true), statusSuccess);
+        EXPECT_EQ (runDownload (accepted), statusSuccess);
+        const auto sent = transfers();
+        ASSERT_EQ (sent.size(), 2u);
+        EXPECT_EQ (std::string (sent[0].serial), first);
+        EXPECT_EQ (std::string (sent[1].serial), first);
+    }
+}
+
+TEST_F (UsbDfuTest, ATransferThatStopsMovingFailsAfterTheStallLimit)
+{
+    kivsim_dfu_set_stalled (1);
+    testsupport::DebugCapture log;
+    auto dfu = loadedDfu (plug());
+    dfu->setStallLimit (300);
+
+    EXPECT_EQ (runDownload (*dfu), statusFailure);
+    EXPECT_TRUE (log.contains ("ERROR: Firmware transfer stalled: no progress for 0.3 s"));
+    EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+    ASSERT_FALSE (recorder.statuses.empty());
+    EXPECT_EQ (recorder.statuses.back(), (int) TDFU_STATE_FAILED);
+    EXPECT_EQ (transfers().size(), 1u) << "nothing is sent after the stalled segment";
+}
+
+TEST_F (UsbDfuTest, TheMessageThreadNeverWaitsForAnImageBeingLoaded)
+{
+    kivsim_dfu_set_speed (0);
+    auto dfu = loadedDfu (plug());
+
+    // Every segment's load waits in the driver until released; meanwhile the message
+    // thread still runs the status timer and answers at once.
+    kivsim_dfu_hold_loads (1);
+    std::atomic<int> result { -1 };
+    std::thread worker ([&] { result = dfu->startDownload(); });
+
+    for (int segment = 0; segment < 3; ++segment)
+    {
+        ASSERT_TRUE (runMessageLoopUntil ([] { return kivsim_dfu_loads_waiting() == 1; }));
+        testsupport::runMessageLoopFor (50);
+        EXPECT_EQ (dfu->revertToFactoryImage(), statusDfuBusy);
+        EXPECT_EQ (kivsim_dfu_loads_waiting(), 1u) << "the load is still under way, segment " << segment;
+        EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_BUSY);
+
+        kivsim_dfu_hold_loads (0);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return transfers().size() == (size_t) segment + 1 || result.load() >= 0; }));
+        kivsim_dfu_hold_loads (1);
+    }
+
+    kivsim_dfu_hold_loads (0);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return result.load() >= 0; }, 20000));
+    worker.join();
+    EXPECT_EQ (result.load(), statusSuccess);
+    EXPECT_EQ (transfers().size(), 3u);
+}
+
+TEST_F (UsbDfuTest, AListenerRemovingAnotherDuringACallLeavesEveryOtherCalledOnce)
+{
+    kivsim_dfu_set_speed (0);
+    auto dfu = loadedDfu (plug());
+
+    struct Remover : DfuRecorder
+    {
+        UsbDfu* dfu = nullptr;
+        DfuRecorder* victim = nullptr;
+        void dfuStatusChanged (UsbDfu* d, int status) override
+        {
+            DfuRecorder::dfuStatusChanged (d, status);
+            dfu->removeListener (victim);
+        }
+    };
+
+    // Called last first: third, remover (which removes victim), first.
+    DfuRecorder first, victim, third;
+    Remover remover;
+    remover.dfu = dfu.get();
+    remover.victim = &victim;
+    dfu->addListener (&first);
+    dfu->addListener (&victim);
+    dfu->addListener (&remover);
+    dfu->addListener (&third);
+
+    EXPECT_EQ (runDownload (*dfu), statusSuccess);
+    EXPECT_TRUE (victim.statuses.empty());
+    EXPECT_FALSE (first.statuses.empty());
+    EXPECT_EQ (first.statuses, third.statuses) << "nobody skipped or called twice";
+    EXPECT_EQ (first.statuses, remover.statuses);
+}

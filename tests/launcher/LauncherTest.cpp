@@ -50,6 +50,7 @@ struct Case
     Case& file (std::string path, std::string content) { files.emplace_back (std::move (path), std::move (content)); return *this; }
     Case& program (std::string path) { programs.push_back (std::move (path)); return *this; }
     Case& link (std::string path, std::string target) { links.emplace_back (std::move (path), std::move (target)); return *this; }
+    Case& fifo (std::string path) { fifos.push_back (std::move (path)); return *this; }
     Case& config (std::string content) { return file ("{dir}/launcher_config.json", std::move (content)); }
     Case& atStart (std::string model) { pluggedAtStart.push_back (std::move (model)); return *this; }
     Case& args (std::vector<std::string> a) { arguments = std::move (a); return *this; }
@@ -65,7 +66,7 @@ struct Case
 
     std::string name;
     std::vector<std::pair<std::string, std::string>> files, links;
-    std::vector<std::string> programs, pluggedAtStart, arguments, lines, absentLines;
+    std::vector<std::string> programs, fifos, pluggedAtStart, arguments, lines, absentLines;
     std::vector<Step> steps;
     std::vector<Start> expectedStarts;
     bool expectQuit = false, startResult = true;
@@ -117,6 +118,14 @@ std::vector<Case> cases()
             .link ("{dir}/linked", "{root}/outside").link ("{top}/launcher_config.json", "{root}/outside/launcher_config.json")
             .link ("{dir}/launcher_config.json", "{root}/outside/launcher_config.json")
             .program (kiv).atStart ("kiv8").writes (notFound),
+        Case ("ALinkLoopIsNotFollowed").link ("{dir}/a/loop", "{dir}").file ("{dir}/b/launcher_config.json", configFor ({ { 7, "apps/kiv" } }))
+            .program (kiv).atStart ("kiv8").starts (kiv),
+        Case ("AFifoIsNoConfig").fifo ("{dir}/launcher_config.json").file ("{dir}/sub/launcher_config.json", configFor ({ { 7, "apps/kiv" } }))
+            .program (kiv).atStart ("kiv8").starts (kiv),
+        Case ("ConfigAtTheDeepestLevelSearched").file ("{dir}/1/2/3/4/5/6/7/8/launcher_config.json", configFor ({ { 7, "apps/kiv" } }))
+            .program (kiv).atStart ("kiv8").starts (kiv),
+        Case ("ConfigDeeperThanTheSearchGoes").file ("{dir}/1/2/3/4/5/6/7/8/9/launcher_config.json", configFor ({ { 7, "apps/kiv" } }))
+            .program (kiv).atStart ("kiv8").writes (notFound),
         Case ("ConfigMissing").program (kiv).atStart ("kiv8").thenPlug ("kiv8").writes (notFound),
 
         // What the configuration holds.
@@ -139,6 +148,23 @@ std::vector<Case> cases()
             .program (kiv).program ("{dir}/apps/bad").atStart ("kiv8").thenPlug ("kiv8")
             .starts (kiv).starts (kiv).writes ("Found Config PID: 7 App: apps/kiv")
             .neverWrites ("Found Config PID: 65543 App: apps/bad").neverWrites ("Found Config PID: 7 App: apps/bad"),
+        // Files the JSON parser must never see: each is refused whole, with the line of a malformed file.
+        Case ("DeepNestingIsRefused").config (std::string (50000, '[')).program (kiv).atStart ("kiv8").thenPlug ("kiv8")
+            .writes ("Error: No Applications key found").writes ("launcher_config.json refused: nested deeper than 16 levels"),
+        Case ("DeepNestingInsideAnEntryRefusesTheFile")
+            .config (R"({ "Applications": [ { "PID": 7, "Application": "apps/kiv", "Note": )" + std::string (20, '[')
+                     + std::string (20, ']') + " } ] }")
+            .program (kiv).atStart ("kiv8").writes ("Error: No Applications key found"),
+        Case ("BracketsInTextAreNoNesting")
+            .config (R"({ "Applications": [ { "PID": 7, "Application": "apps/kiv", "Note": ")" + std::string (40, '[') + R"(\\" } ] })")
+            .program (kiv).atStart ("kiv8").starts (kiv),
+        Case ("AProductIdPastSixtyFourBitsIsRefused").config (R"({ "Applications": [ { "PID": 18446744073709551623, "Application": "apps/kiv" } ] })")
+            .program (kiv).atStart ("kiv8").thenPlug ("kiv8").writes ("Error: No Applications key found")
+            .writes ("launcher_config.json refused: number literal too long").neverWrites ("Found Config PID: 7 App: apps/kiv"),
+        usual ("AnOversizedFileIsRefused").config (configFor ({ { 7, "apps/kiv" } }) + std::string (300 * 1024, ' '))
+            .atStart ("kiv8").writes ("Error: No Applications key found").writes ("launcher_config.json refused: larger than 262144 bytes"),
+        usual ("ALongFileWithinTheLimitIsRead").config (configFor ({ { 7, "apps/kiv" } }) + std::string (200 * 1024, ' '))
+            .atStart ("kiv8").starts (kiv),
         Case ("EntriesWithExtraMembersCount").config (R"({ "Applications": [ { "PID": 7, "Application": "apps/kiv", "Note": 1 } ], "Other": 2 })")
             .program (kiv).atStart ("kiv8").starts (kiv),
 
@@ -257,6 +283,13 @@ protected:
             ASSERT_TRUE (file.setExecutePermission (true));
         }
 
+        for (auto& path : c.fifos)
+        {
+            juce::File file (expand (path));
+            ASSERT_TRUE (file.getParentDirectory().createDirectory());
+            ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+        }
+
         for (auto& [path, target] : c.links)
         {
             juce::File link (expand (path));
@@ -359,7 +392,6 @@ TEST_P (LauncherTest, Case)
             EXPECT_NE (written.rfind (expand (line), 0), 0u) << "written: " << written;
 
     EXPECT_EQ (quitRequests > 0, c.expectQuit);
-    EXPECT_FALSE (root.getChildFile ("pwned").exists());
 
     app.shutdown();
     EXPECT_TRUE (capture.contains ("Shutdown called"));

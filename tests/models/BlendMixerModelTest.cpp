@@ -3,6 +3,7 @@
 #include "models/BlendMixerModel.h"
 
 #include "device/UacStatus.h"
+#include "tests/models/AllocationCounter.h"
 #include "tests/models/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -215,4 +216,17 @@ TEST (BlendMixerModel, BlendAndPanTurnedOnTheInterfaceAreToldOnce)
     b.model.setBlend (100);
     b.model.setMonitorPan (-100);
     EXPECT_TRUE (writes (b.device).empty()) << "the interface holds these already";
+}
+
+TEST (BlendMixerModel, ATickAllocatesNothingOnceRunning)
+{
+    BlendMixer b;
+    b.model.timerCallback();     // the first tick may find values to store
+    b.model.timerCallback();
+
+    modeltests::AllocationCounter allocations;
+    for (int i = 0; i < 10; ++i)
+        b.model.timerCallback();
+    EXPECT_EQ (allocations.count(), 0u) << "allocations in ten ticks";
+    EXPECT_GT (memoryReads (b.device), 0) << "the ticks read the levels";
 }

@@ -5,10 +5,13 @@
 
 #include "device/UacStatus.h"
 #include "tests/device/ConfigurationFixture.h"
+#include "tests/models/AllocationCounter.h"
 #include "tests/models/ModelTestSupport.h"
 #include "tests/support/DebugCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace modeltests;
 
@@ -432,4 +435,54 @@ TEST (InputControlModel, EveryControlOfEveryModelCanBeSetAndChangedOnTheInterfac
         }
         ic.model.removeListener (&ic.recorder);
     }
+}
+
+TEST (InputControlModel, APollAllocatesNothingOnceRunning)
+{
+    for (const char* model : { "kiv4", "kiv8", "kiv16" })
+    {
+        SCOPED_TRACE (model);
+        InputControl ic (model);
+        ic.model.poll();
+        ic.model.poll();
+
+        modeltests::AllocationCounter allocations;
+        for (int i = 0; i < 10; ++i)
+            ic.model.poll();
+        EXPECT_EQ (allocations.count(), 0u) << "allocations in ten polls";
+    }
+}
+
+TEST (InputControlModel, AListenerRemovingAnotherDuringACallLeavesEveryOtherCalledOnce)
+{
+    InputControl ic ("kiv8");
+
+    struct Named : InputControlModel::Listener
+    {
+        Named (int i, std::vector<int>& c) : id (i), calls (c) {}
+        void inputControlChanged (InputControlModel* m, int, int, const juce::var&) override
+        {
+            calls.push_back (id);
+            if (victim != nullptr)
+                m->removeListener (std::exchange (victim, nullptr));
+        }
+        int id;
+        std::vector<int>& calls;
+        InputControlModel::Listener* victim = nullptr;
+    };
+
+    // Called last first: 4, 3 (which removes 2, not yet called), 1.
+    std::vector<int> calls;
+    Named one (1, calls), two (2, calls), three (3, calls), four (4, calls);
+    for (auto* l : { &one, &two, &three, &four })
+        ic.model.addListener (l);   // each replays the model's state to itself
+    calls.clear();
+    three.victim = &two;
+
+    ic.model.setParameter (InputControlModel::phantomPower, 1, 1);
+    ic.model.poll();
+    EXPECT_EQ (calls, (std::vector<int> { 4, 3, 1 }));
+
+    for (auto* l : { &one, &three, &four })
+        ic.model.removeListener (l);
 }

@@ -3,6 +3,7 @@
 
 #include "device/PollingTimer.h"
 #include "models/LevelConversion.h"
+#include "tests/models/AllocationCounter.h"
 #include "tests/models/MixerFixture.h"
 #include "tests/models/TestProduct.h"
 #include "tests/support/MessageLoop.h"
@@ -237,3 +238,19 @@ TEST (MixerMetering, MovingLevelsReachAListenerOnThePollingClock)
         }
 }
 } // namespace
+
+TEST (MixerMetering, APollAllocatesNothingOnceRunning)
+{
+    for (const char* model : { "kiv4", "kiv8", "kiv16" })
+    {
+        SCOPED_TRACE (model);
+        MixerFixture f (model);
+        f.mixer->poll();
+        f.mixer->poll();
+
+        modeltests::AllocationCounter allocations;
+        for (int i = 0; i < 10; ++i)
+            f.mixer->poll();
+        EXPECT_EQ (allocations.count(), 0u) << "allocations in ten polls";
+    }
+}

@@ -275,6 +275,46 @@ TEST (MixerModel, TalkbackOnALinkedInputUnlinksItsPartner)
     EXPECT_EQ (f.mixer->getTalkbackChannel(), -1);
 }
 
+TEST (MixerModel, TheTalkbackInputStaysInTalkbackModeThroughTheEchoOfItsUnlink)
+{
+    // A linked microphone pair (analogue inputs) made the talkback input; the input-control
+    // poll then reads back the link 0 the unlink wrote.
+    for (const char* model : { "kiv8", "kiv16" })
+    {
+        SCOPED_TRACE (model);
+        MixerFixture f (model);
+        f.input (0).setChannelMode (InputChannelModel::linkedLeft);
+        f.input (1).setChannelMode (InputChannelModel::linkedRight);
+        f.inputControl->poll();
+        ASSERT_EQ (f.inputControl->getParameter (InputControlModel::stereoLink, 0), 1);
+
+        f.mixer->setTalkbackChannel (0);
+        f.inputControl->poll();
+        EXPECT_EQ (f.inputControl->getParameter (InputControlModel::stereoLink, 0), 0) << "the unlink was written";
+
+        EXPECT_EQ (f.input (0).getChannelMode(), InputChannelModel::talkback);
+        EXPECT_EQ (f.input (1).getChannelMode(), InputChannelModel::mono);
+        EXPECT_EQ (f.mixer->getTalkbackChannel(), 0);
+        for (int n = 1; n < f.input (0).getNumNodes(); ++n)
+            EXPECT_EQ (f.input (0).getNodeGain (n), 0.0) << "send " << n << " still carries the talkback";
+
+        // Choosing another input and this one again still works, polls between.
+        f.mixer->setTalkbackChannel (1);
+        f.inputControl->poll();
+        EXPECT_EQ (f.input (1).getChannelMode(), InputChannelModel::talkback);
+        EXPECT_EQ (f.input (0).getChannelMode(), InputChannelModel::mono);
+        f.mixer->setTalkbackChannel (0);
+        f.inputControl->poll();
+        EXPECT_EQ (f.input (0).getChannelMode(), InputChannelModel::talkback);
+
+        // A link the front panel makes on a pair without the talkback input still counts.
+        for (uint8_t channel : { 2, 3 })
+            ASSERT_EQ (testsupport::SimulatedInterfaces::setControl (f.kiv.serial, 58, InputControlModel::stereoLink, channel, { 1, 0, 0, 0 }), 0u);
+        f.inputControl->poll();
+        EXPECT_EQ (f.input (2).getChannelMode(), InputChannelModel::linkedLeft);
+    }
+}
+
 TEST (MixerModel, APairLinkedOnTheInterfaceBeforeTheMixerExistsFollowsBothWays)
 {
     OpenedInterface kiv ("kiv16");

@@ -187,6 +187,17 @@ TEST_P (BothModels, AlternativeSpeakersAreWrittenAsTheMonitorOutput)
     EXPECT_EQ (f.unitWrites(), (std::vector<Write> { { unit, 12, 0, 1 } }));
     EXPECT_EQ (events.heard, (HeardList { { MC::monitorOutput, -1, 1 } }));
 
+    // Values that are neither output are skipped: a byte of 256 would be 0, of -1 0xFF.
+    for (int output : { -1, 2, 256 })
+    {
+        f.clearLog();
+        events.heard.clear();
+        f.monitor().setMonitorOutput (output);
+        EXPECT_TRUE (f.unitWrites().empty()) << output;
+        EXPECT_TRUE (events.heard.empty()) << output;
+        EXPECT_EQ (f.monitor().getMonitorOutput(), 1);
+    }
+
     events.heard.clear();
     f.mixer.mixer->poll();
     EXPECT_TRUE (events.heard.empty());
@@ -551,16 +562,23 @@ TEST_P (BothModels, HeadphoneCutMutesBothChannelsOfThePair)
         bool on;
         std::vector<Write> written;
         HeardList heard;
+        bool cutAfter;
     };
 
+    const int pairs = (f.mixer.kiv.topology->findEntity (monitoredFeatureUnit)->getNumChannels() - first + 1) / 2;
     const Step steps[] = {
+        { -1, true, {}, {}, false }, // would mute the main outputs or the master channel: skipped
         { 0, false, { { monitoredFeatureUnit, 1, first, 0 }, { monitoredFeatureUnit, 1, first + 1, 0 } },
-          { { MC::headphoneCut, -1, false } } }, // unknown until read or written: written
-        { 0, false, {}, {} },
+          { { MC::headphoneCut, -1, false } }, false }, // unknown until read or written: written
+        { 0, false, {}, {}, false },
         { 0, true, { { monitoredFeatureUnit, 1, first, 1 }, { monitoredFeatureUnit, 1, first + 1, 1 } },
-          { { MC::headphoneCut, -1, true } } },
+          { { MC::headphoneCut, -1, true } }, true },
         { 1, false, { { monitoredFeatureUnit, 1, first + 2, 0 }, { monitoredFeatureUnit, 1, first + 3, 0 } },
-          { { MC::headphoneCut, -1, false } } }
+          { { MC::headphoneCut, -1, false } }, false },
+        { pairs, true, {}, {}, false },              // beyond the monitored outputs: skipped
+        { -2, true, {}, {}, false },
+        { pairs - 1, true, { { monitoredFeatureUnit, 1, first + 2 * (pairs - 1), 1 }, { monitoredFeatureUnit, 1, first + 2 * (pairs - 1) + 1, 1 } },
+          { { MC::headphoneCut, -1, true } }, true },
     };
 
     for (const auto& s : steps)
@@ -570,7 +588,7 @@ TEST_P (BothModels, HeadphoneCutMutesBothChannelsOfThePair)
         m.setHeadphoneCut (s.pair, s.on);
         EXPECT_EQ (modeltests::writesTo (f.mixer.kiv, monitoredFeatureUnit), s.written) << s.pair << " " << s.on;
         EXPECT_EQ (events.heard, s.heard) << s.pair << " " << s.on;
-        EXPECT_EQ (m.isHeadphoneCut(), s.on);
+        EXPECT_EQ (m.isHeadphoneCut(), s.cutAfter);
     }
 
     m.removeListener (&events);
@@ -581,7 +599,8 @@ TEST (MonitorController, AHeadphoneCutTheInterfaceRefusesIsReported)
     MonitorFixture f ("kiv8");
     testsupport::DebugCapture debug;
 
-    f.monitor().setHeadphoneCut (20, true); // the KIV 8 monitors six outputs
+    kivsim_fail_requests (f.mixer.kiv.serial.c_str(), KIVSIM_SET, monitoredFeatureUnit, 1, KIVSIM_ANY, KIVSIM_EVERY);
+    f.monitor().setHeadphoneCut (0, true);
 
     EXPECT_TRUE (f.monitor().isHeadphoneCut());
     int reported = 0;

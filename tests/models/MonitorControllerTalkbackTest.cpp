@@ -372,10 +372,9 @@ TEST (Talkback, AnInputChosenDuringTheSuspensionKeepsItsOwnPath)
 struct OpticalCase
 {
     const char* name;
-    int input;
-    int spdifPort;      // the port switched to S/PDIF, or -1 for a rate change
-    uint32_t newRate;
-    bool cleared;
+    int format0, format1;
+    uint32_t rate;
+    std::vector<std::pair<int, int>> carried;   // spans of the digital channels the optical inputs carry
 };
 
 void PrintTo (const OpticalCase& c, std::ostream* os) { *os << c.name; }
@@ -384,68 +383,109 @@ class OpticalRules : public ::testing::TestWithParam<OpticalCase>
 {
 };
 
-TEST_P (OpticalRules, ATalkbackInputTheOpticalInputsNoLongerCarryIsCleared)
+// One rule decides which digital inputs exist: the system model's, with its worked examples
+// (both ports ADAT carry 0-15 at 48 kHz and 0-7 at 96 kHz, packed port after port; a port in
+// S/PDIF carries two channels from 8 x its number). The strips follow it, and a talkback input
+// on a digital channel it leaves out is cleared, on a format change or a rate change alike.
+TEST_P (OpticalRules, ATalkbackInputIsClearedExactlyWhenItsChannelIsNotCarried)
 {
     const auto& c = GetParam();
     MonitorFixture f ("kiv16");
     auto system = std::make_unique<SystemModel> (nullptr, *f.mixer.kiv.topology, f.mixer.mixer->getProductDefinition());
     f.mixer.mixer->startPolling (system.get());
+    const int first = f.mixer.mixer->getProductDefinition().getFirstDigitalInput();
 
-    setInterfaceRate (f, 44100);
-    system->timerCallback();
-    system->setOpticalInputMode (0, SystemModel::adat);
-    system->setOpticalInputMode (1, SystemModel::adat);
-    f.monitor().setTalkbackInput (c.input);
+    const auto isCarried = [&] (int channel) {
+        for (auto& [from, to] : c.carried)
+            if (channel >= from && channel <= to)
+                return true;
+        return false;
+    };
 
-    MonitorEvents events;
-    f.monitor().addListener (&events);
-    events.heard.clear();
-    f.clearLog();
-
-    if (c.spdifPort >= 0)
+    // The talkback input is set while the interface is already in its new state (the
+    // monitor controller checks nothing then); the change that follows runs the check.
+    const auto expectAfter = [&] (int channel, const std::function<void()>& change)
     {
-        system->setOpticalInputMode (c.spdifPort, SystemModel::spdif);
-    }
-    else
+        f.monitor().setTalkbackInput (first + channel);
+        ASSERT_EQ (f.monitor().getTalkbackInput(), first + channel);
+        MonitorEvents events;
+        f.monitor().addListener (&events);
+        events.heard.clear();
+        f.clearLog();
+
+        change();
+
+        const bool carried = isCarried (channel);
+        EXPECT_EQ (system->isOpticalChannelActive (channel), carried) << "the strips' rule";
+        EXPECT_EQ (f.monitor().getTalkbackInput(), carried ? first + channel : -1);
+        EXPECT_EQ (codesWritten (f), (carried ? std::vector<int64_t>() : std::vector<int64_t> { 0xFF }));
+        EXPECT_EQ (events.heard, (carried ? HeardList() : HeardList { { MC::talkbackInput, -1, -1 } }));
+        EXPECT_EQ (f.mixer.input (first + channel).getChannelMode() == InputChannelModel::talkback, carried);
+
+        f.monitor().removeListener (&events);
+        f.monitor().setTalkbackInput (-1);
+    };
+
+    const auto setUp = [&] (uint32_t rate)
     {
-        setInterfaceRate (f, c.newRate);
+        setInterfaceRate (f, rate);
         system->timerCallback();
-        ASSERT_EQ (system->getSampleRate(), (int) c.newRate);
+        system->setOpticalInputMode (0, c.format0);
+        system->setOpticalInputMode (1, c.format1);
+    };
+
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        SCOPED_TRACE ("digital channel " + std::to_string (channel));
+
+        setUp (c.rate);
+        expectAfter (channel, [&] { system->setOpticalInputMode (0, c.format0); });
+
+        // From 48 kHz, a channel carried there meets the rule of the new rate.
+        setUp (48000);
+        if (c.rate != 48000 && system->isOpticalChannelActive (channel))
+            expectAfter (channel, [&] { setInterfaceRate (f, c.rate); system->timerCallback(); });
     }
 
-    EXPECT_EQ (f.monitor().getTalkbackInput(), c.cleared ? -1 : c.input);
-    EXPECT_EQ (codesWritten (f), (c.cleared ? std::vector<int64_t> { 0xFF } : std::vector<int64_t>()));
-    EXPECT_EQ (events.heard, (c.cleared ? HeardList { { MC::talkbackInput, -1, -1 } } : HeardList()));
-    EXPECT_EQ (f.mixer.input (c.input).getChannelMode() == InputChannelModel::talkback, ! c.cleared);
+    // An analogue input is never cleared by the optical formats.
+    f.monitor().setTalkbackInput (2);
+    system->setOpticalInputMode (0, SystemModel::spdif);
+    setInterfaceRate (f, 96000);
+    system->timerCallback();
+    EXPECT_EQ (f.monitor().getTalkbackInput(), 2);
 
-    f.monitor().removeListener (&events);
     f.mixer.mixer.reset(); // the device object deletes the mixer before the system model
 }
 
+constexpr int adat = SystemModel::adat, spdif = SystemModel::spdif;
+
 INSTANTIATE_TEST_SUITE_P (
     Kiv16, OpticalRules,
-    ::testing::Values (OpticalCase { "AdatChannel5At96k", 13, -1, 96000, true },
-                       OpticalCase { "AdatChannel5At48k", 13, -1, 48000, false },
-                       OpticalCase { "AdatChannel3At96k", 11, -1, 96000, false },
-                       OpticalCase { "SecondPortAdatChannel5At96k", 21, -1, 96000, true },
-                       OpticalCase { "SpdifChannel1", 9, 0, 0, false },
-                       OpticalCase { "SpdifChannel2", 10, 0, 0, true },
-                       OpticalCase { "SpdifOnTheOtherPort", 10, 1, 0, false },
-                       OpticalCase { "SecondPortSpdifChannel2", 18, 1, 0, true },
-                       OpticalCase { "MicrophoneAt96k", 2, -1, 96000, false }),
+    ::testing::Values (OpticalCase { "AdatAdatAt48k", adat, adat, 48000, { { 0, 15 } } },
+                       OpticalCase { "AdatAdatAt96k", adat, adat, 96000, { { 0, 7 } } },
+                       OpticalCase { "AdatSpdifAt48k", adat, spdif, 48000, { { 0, 9 } } },
+                       OpticalCase { "AdatSpdifAt96k", adat, spdif, 96000, { { 0, 3 }, { 8, 9 } } },
+                       OpticalCase { "SpdifAdatAt48k", spdif, adat, 48000, { { 0, 1 }, { 8, 15 } } },
+                       OpticalCase { "SpdifAdatAt96k", spdif, adat, 96000, { { 0, 1 }, { 4, 7 } } },
+                       OpticalCase { "SpdifSpdifAt48k", spdif, spdif, 48000, { { 0, 1 }, { 8, 9 } } },
+                       OpticalCase { "SpdifSpdifAt96k", spdif, spdif, 96000, { { 0, 1 }, { 8, 9 } } }),
     [] (const auto& p) { return std::string (p.param.name); });
 
 TEST (Talkback, ADeletedMixerNoLongerHearsTheSystemModel)
 {
     MonitorFixture f ("kiv16");
     SystemModel system (nullptr, *f.mixer.kiv.topology, f.mixer.mixer->getProductDefinition());
+    const auto before = system.getNumListeners();
     f.mixer.mixer->startPolling (&system);
+    EXPECT_EQ (system.getNumListeners(), before + 1) << "the monitor controller listens";
     f.mixer.mixer.reset();
+    EXPECT_EQ (system.getNumListeners(), before);
 
+    // Changes the monitor controller would act on reach nobody.
     system.setOpticalInputMode (0, SystemModel::adat);
     setInterfaceRate (f, 96000);
     system.timerCallback();
-    SUCCEED();
+    EXPECT_EQ (system.getSampleRate(), 96000);
 }
 
 //==============================================================================

@@ -292,6 +292,8 @@ TEST (SystemModel, AnExternalClockThatGoesInvalidFallsBackToInternalAndIsChosenA
         { "back at another rate", 96000, true, SystemModel::internalClock, SystemModel::otherRate },
         { "back at the rate", 48000, true, SystemModel::opticalClock2, SystemModel::locked },
         { "measured a little off", 47998, true, SystemModel::opticalClock2, SystemModel::locked },
+        { "invalid while still reporting the rate", 48000, false, SystemModel::internalClock, SystemModel::noClock },
+        { "valid again at the rate", 48000, true, SystemModel::opticalClock2, SystemModel::locked },
         { "gone again", 0, false, SystemModel::internalClock, SystemModel::noClock },
         { "back a little off", 48021, true, SystemModel::opticalClock2, SystemModel::locked },
     };
@@ -312,7 +314,7 @@ TEST (SystemModel, AnExternalClockThatGoesInvalidFallsBackToInternalAndIsChosenA
     int port1Changes = 0;
     for (auto& h : r.heard)
         port1Changes += h == plain (SystemModel::clockStatePort1) ? 1 : 0;
-    EXPECT_EQ (port1Changes, 5) << "each change of port 1's state is told once";
+    EXPECT_EQ (port1Changes, 7) << "each change of port 1's state is told once";
     s.model.removeListener (&r);
 }
 

@@ -6,18 +6,18 @@ namespace
 {
 const platform::GuardedJson::Limits small { 1024, 4, 8 };
 
-juce::String repeated (const char* piece, int times)
+std::string repeated (const char* piece, int times)
 {
-    juce::String s;
+    std::string s;
     for (int i = 0; i < times; ++i)
-        s << piece;
+        s += piece;
     return s;
 }
 
 struct Case
 {
     const char* name;
-    juce::String text;
+    std::string text; // UTF-8 bytes, taken unchecked as a network reader may
     platform::GuardedJson::Limits limits;
     const char* failure; // nullptr: parses; otherwise a part of the reason
 };
@@ -57,6 +57,13 @@ std::vector<Case> cases()
         { "SizeAtTheLimit", "[\"" + repeated ("x", 1020) + "\"]", small, nullptr },
         { "SizeOverTheLimit", "[\"" + repeated ("x", 1021) + "\"]", small, "larger" },
         { "SizeCountsUtf8Bytes", "[\"" + repeated ("\xc3\xa9", 511) + "\"]", { 1024, 4, 8 }, "larger" },
+        { "BrokenUtf8AtTheEnd", "[\"\xe2\x82", small, "UTF-8" },
+        { "BrokenUtf8InAString", "[\"\xff\"]", small, "UTF-8" },
+        { "AMinusSignAtTheEnd", "[-", small, "malformed number" },
+        { "AMinusSignBeforeSpaceAndTheEnd", "[1, -  ", small, "malformed number" },
+        { "AMinusSignBeforeALetter", "[-x]", small, "malformed number" },
+        { "AMinusSignBeforeSpaceAndDigits", "[-  5]", small, nullptr },
+        { "AMinusSignInAStringIsText", "[\"-\"]", small, nullptr },
         { "Malformed", R"({ "a": )", small, "" },
         { "UnterminatedString", R"([ "abc )", small, "" },
     };
@@ -69,7 +76,7 @@ TEST_P (GuardedJsonTest, Case)
 {
     const auto& c = GetParam();
     juce::var result ("left over");
-    const auto text = juce::String::fromUTF8 (c.text.toRawUTF8());
+    const auto text = juce::String::fromUTF8 (c.text.data(), (int) c.text.size());
     const auto outcome = platform::GuardedJson::parse (text, c.limits, result);
 
     if (c.failure == nullptr)

@@ -253,8 +253,8 @@ void HttpTestServer::serve (std::unique_ptr<juce::StreamingSocket> socket)
 
     std::string header = "HTTP/1.1 " + std::to_string (response.status) + " " + reasonFor (response.status) + "\r\n"
                          "Content-Type: " + response.contentType + "\r\n"
-                         "Content-Length: " + std::to_string (declared) + "\r\n"
-                         "Connection: close\r\n\r\n";
+                         + (response.sendsLength ? "Content-Length: " + std::to_string (declared) + "\r\n" : std::string())
+                         + "Connection: close\r\n\r\n";
 
     if (! sendAll (*socket, header.data(), header.size()))
         return markRequest (index, false, ! stopping);

@@ -45,6 +45,9 @@ public:
             made on the fly, so it may be far larger than memory. */
         int64_t generatedBytes = -1;
 
+        /** False: no Content-Length; the body ends when the server closes the connection. */
+        bool sendsLength = true;
+
         static Response ok (std::string text, std::string type = "application/octet-stream")
         {
             Response r;

@@ -15,6 +15,8 @@ void CustomLookAndFeelComponent::lookAndFeelChanged()
 
 void CustomLookAndFeelComponent::parentHierarchyChanged()
 {
-    // A new parent may bring another look without a look-change call.
-    customLookAndFeel = CustomLookAndFeel::of (*this);
+    // A new parent may bring another look, and the framework sends no look change then:
+    // treat it as one, so subclasses refresh what they took from the look.
+    if (CustomLookAndFeel::of (*this) != customLookAndFeel)
+        lookAndFeelChanged();
 }

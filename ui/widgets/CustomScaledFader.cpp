@@ -127,12 +127,21 @@ void CustomScaledFader::paint (juce::Graphics& g)
 
 void CustomScaledFader::lookAndFeelChanged()
 {
-    customLookAndFeel = CustomLookAndFeel::of (*this);
+    updateLook();
     juce::Slider::lookAndFeelChanged();
 }
 
 void CustomScaledFader::parentHierarchyChanged()
 {
-    customLookAndFeel = CustomLookAndFeel::of (*this);
+    updateLook();
     juce::Slider::parentHierarchyChanged();
+}
+
+void CustomScaledFader::updateLook()
+{
+    // The track stays until the next resize, except under a look without painters, where the
+    // fader draws nothing of its own.
+    customLookAndFeel = CustomLookAndFeel::of (*this);
+    if (customLookAndFeel == nullptr)
+        scaleImage = {};
 }

@@ -42,6 +42,8 @@ public:
     const juce::Image& getScaleImage() const noexcept { return scaleImage; }
 
 private:
+    void updateLook();
+
     std::vector<double> scalePoints;
     juce::Image scaleImage;
     juce::Point<int> scaleOrigin;

@@ -83,9 +83,34 @@ void MeterTimer::setActive (bool shouldBeActive)
         return;
 
     active = shouldBeActive;
-    if (active)
+    updateRunning();
+}
+
+void MeterTimer::addPause()
+{
+    ++pauses;
+    updateRunning();
+}
+
+void MeterTimer::releasePause()
+{
+    jassert (pauses > 0);
+    pauses = juce::jmax (0, pauses - 1);
+    updateRunning();
+}
+
+void MeterTimer::releasePauseIfAlive()
+{
+    if (auto* timer = getInstanceWithoutCreating())
+        timer->releasePause();
+}
+
+void MeterTimer::updateRunning()
+{
+    const bool shouldRun = active && pauses == 0;
+    if (shouldRun && ! isTimerRunning())
         startTimer (intervalMs);
-    else
+    else if (! shouldRun)
         stopTimer();
 }
 

@@ -39,9 +39,22 @@ public:
         again, or after the timer is gone, does nothing. */
     Remover addCallback (Callback callback);
 
-    /** True runs the 40 ms timer, false stops it (an overlay page pauses the meters). */
+    /** True runs the 40 ms timer, false stops it. */
     void setActive (bool shouldBeActive);
     bool isActive() const noexcept { return active; }
+
+    /** Counted pauses (an overlay page holds one while it shows): the meters stop at the first
+        pause and run again only when every pause is released and the timer is active. Release
+        a pause through releasePause, or through a null-safe static call late at shutdown. */
+    void addPause();
+    void releasePause();
+    int getNumPauses() const noexcept { return pauses; }
+
+    /** Releases one pause on the meter timer if it still exists. */
+    static void releasePauseIfAlive();
+
+    /** Whether the meters are moving: active and no pause held. */
+    bool isRunning() const noexcept { return isTimerRunning(); }
 
     int getNumListeners() const noexcept { return listeners.size(); }
     int getNumCallbacks() const noexcept;
@@ -51,6 +64,7 @@ public:
 
 private:
     MeterTimer();
+    void updateRunning();
     void removeCallback (std::uint64_t id);
 
     struct Entry
@@ -61,6 +75,7 @@ private:
     };
 
     bool active = true;
+    int pauses = 0;
     bool ticking = false;
     juce::Array<Listener*> listeners;
     std::list<Entry> callbacks;

@@ -2,8 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** A toggle drawn by the look in the colour it was made with. */
-class ModernToggleButton
+class CustomLookAndFeel;
+
+/** A toggle drawn by the look in the colour it was made with. It takes the look once, when it
+    is made, and must not outlive that look. */
+class ModernToggleButton : public juce::ToggleButton
 {
 public:
     class LookAndFeelMethods
@@ -14,4 +17,17 @@ public:
         virtual void drawModernToggleButton (juce::Graphics& g, ModernToggleButton& button, juce::Colour colour,
                                              bool shouldDrawButtonAsHighlighted) = 0;
     };
+
+    ModernToggleButton (juce::Colour circleColour, const juce::String& text);
+
+    juce::Colour getCircleColour() const noexcept { return circleColour; }
+
+protected:
+    void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+private:
+    juce::Colour circleColour;
+    CustomLookAndFeel* look;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernToggleButton)
 };

@@ -37,6 +37,12 @@ Response with (Response r, int64_t declared, int64_t stallAfter, int64_t generat
     return r;
 }
 
+Response withoutLength (Response r)
+{
+    r.sendsLength = false;
+    return r;
+}
+
 std::vector<DownloadCase> downloadCases()
 {
     const auto ok = Response::ok (image);
@@ -47,7 +53,8 @@ std::vector<DownloadCase> downloadCases()
         { "NotFound", "/fw/a.bin", "/fw/other.bin", ok, {}, "" },
         { "Truncated", "/fw/a.bin", "/fw/a.bin", with (ok, 1000, -1, -1), {}, "" },
         { "HugeStoppedAtTheCap", "/fw/a.bin", "/fw/a.bin", with (ok, -1, -1, 8 << 20), {}, "" },
-        { "HugeWithoutLength", "/fw/a.bin", "/fw/a.bin", with (ok, 0, -1, 8 << 20), {}, "" },
+        { "HugeWithoutLength", "/fw/a.bin", "/fw/a.bin", withoutLength (with (ok, -1, -1, 8 << 20)), {}, "" },
+        { "WholeWithoutLength", "/fw/a.bin", "/fw/a.bin", withoutLength (ok), {}, "a.bin" },
         { "Stall", "/fw/a.bin", "/fw/a.bin", with (ok, -1, 5, -1), {}, "" },
         { "DotDot", "/fw/..", "/", ok, {}, "firmware.bin" },
         { "EscapedDotDot", "/fw/%2E%2E", "/fw/%2E%2E", ok, {}, "firmware.bin" },
@@ -130,7 +137,7 @@ TEST_P (DownloadCases, StoresOnlyAWholeCheckedImageInsideTheFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, DownloadCases, ::testing::ValuesIn (downloadCases()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& param) { return std::string (param.param.name); });
 
 TEST_F (DownloadTest, SpacesAreRequestedAsPercentTwenty)
 {

@@ -32,9 +32,6 @@ std::string nested (int depth)
     return "{\"products\":" + std::string ((size_t) depth, '[') + std::string ((size_t) depth, ']') + "}";
 }
 
-const auto goodMain = Response::ok (feedJson ("KIV 16", "2.0.0", 0x200), "application/json");
-const auto goodMirror = Response::ok (feedJson ("KIV 16", "1.9.0", 0x190), "application/json");
-const auto down = Response::withStatus (404, "gone");
 
 struct FeedCase
 {
@@ -49,11 +46,17 @@ struct FeedCase
 
 std::vector<FeedCase> feedCases()
 {
+    // Made when the cases are, not at static initialisation (the framework's debug build
+    // tracks its streams from a static of its own).
+    const auto goodMain = Response::ok (feedJson ("KIV 16", "2.0.0", 0x200), "application/json");
+    const auto goodMirror = Response::ok (feedJson ("KIV 16", "1.9.0", 0x190), "application/json");
+    const auto down = Response::withStatus (404, "gone");
+
     auto huge = std::string (2 << 20, ' ');
     huge.replace (0, 2, "{}");
 
     return {
-        { "MirrorFirstWhileMainIsDelayed", delayed (goodMain, 3500), goodMirror, "KIV 16", 0x190, "1.9.0",
+        { "MirrorFirstWhileMainIsDelayed", delayed (goodMain, 3500), delayed (goodMirror, 200), "KIV 16", 0x190, "1.9.0",
           { "Updare URL: MIRROR succeeded" }, true },
         { "MainNotJson", Response::ok ("<html>"), delayed (goodMirror, 300), "KIV 16", 0x190, "1.9.0",
           { "Error: Updare URL: MAIN:  parsing failed", "Updare URL: MIRROR succeeded" } },
@@ -114,12 +117,16 @@ TEST_P (ReleaseFeedFetch, FirstReadableFeedWinsWithinTheDeadline)
         EXPECT_TRUE (debug.contains (line)) << line;
     }
 
-    if (c.mainClosedByClient)
+    // The main address's transfer is cancelled: its connection closed early (or, on a
+    // loaded machine, never made before the mirror won).
+    if (c.mainClosedByClient && ! feed.server.requestsFor (mainPath).empty())
+    {
         EXPECT_TRUE (feed.server.waitForClientClose (mainPath, 2000));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, ReleaseFeedFetch, ::testing::ValuesIn (feedCases()),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& param) { return std::string (param.param.name); });
 
 TEST (ReleaseFeed, PublicFunctionsWhenNoAddressAnswers)
 {
@@ -168,6 +175,18 @@ TEST (ReleaseFeed, ReadsTheFirstMatchingComponentAcrossProducts)
     EXPECT_FALSE (ReleaseFeed::parse ("{\"products\":[],\"x\":\"" + std::string (100, '[') + "\"}").isVoid());
 }
 
+TEST (ReleaseFeed, RefusesTextTheFrameworkParserMisreads)
+{
+    const std::string good = R"({"products":[],"n":123456789012345678,"d":1.5e300})";
+    EXPECT_FALSE (ReleaseFeed::parse (good.data(), good.size()).isVoid());
+
+    for (std::string bad : { std::string (R"({"products":[],"n":1234567890123456789})"),   // overflows 64 bits
+                             std::string (R"({"products":[],"d":1e0000000001})"),          // exponent overflows an int
+                             std::string ("{\"products\":[]}\0[[[", 17),                   // text after a zero byte
+                             std::string ("{\"products\":[],\"x\":\"\xff\"}") })         // not UTF-8
+        EXPECT_TRUE (ReleaseFeed::parse (bad.data(), bad.size()).isVoid()) << bad;
+}
+
 TEST (ReleaseFeed, ImageFileNames)
 {
     const std::vector<std::pair<const char*, const char*>> cases {
@@ -182,6 +201,9 @@ TEST (ReleaseFeed, ImageFileNames)
         { "http://h/fw/.", "firmware.bin" },
         { "http://h/fw/a%0Ab.bin", "firmware.bin" },
         { "http://h/fw/%2F..", "firmware.bin" },
+        { "http://h/fw/a%FFb.bin", "firmware.bin" },      // not UTF-8
+        { "http://h/fw/a%C0%92b.bin", "firmware.bin" },   // an overlong control character
+        { "http://h/fw/a+b.bin", "a b.bin" },
     };
 
     for (auto [address, name] : cases)

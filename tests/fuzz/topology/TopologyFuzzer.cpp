@@ -6,6 +6,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -69,7 +70,9 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const UsbConfigurationDescriptor configuration (data, size, nullptr);
+    // The device list keeps at most this much of an interface's configuration.
+    constexpr size_t configurationLimit = 1024;
+    const UsbConfigurationDescriptor configuration (data, std::min (size, configurationLimit), nullptr);
     const UacTopology topology (configuration, nullptr);
 
     if (auto* header = topology.getHeader())

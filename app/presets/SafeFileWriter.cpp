@@ -1,0 +1,78 @@
+#include "app/presets/SafeFileWriter.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+juce::File SafeFileWriter::writeTemporary (const juce::File& target, const juce::String& text)
+{
+    const auto folder = target.getParentDirectory();
+    if (! folder.createDirectory())
+        return {};
+
+    const auto temporary = folder.getNonexistentChildFile ("." + target.getFileName() + ".tmp", {}, false);
+    const auto bytes = text.toUTF8();
+    const auto size = bytes.sizeInBytes() - 1;
+
+    const auto fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return {};
+
+    bool ok = true;
+    for (size_t done = 0; ok && done < size;)
+    {
+        const auto n = ::write (fd, bytes.getAddress() + done, size - done);
+        ok = n > 0;
+        done += ok ? (size_t) n : 0;
+    }
+
+    ok = ::fsync (fd) == 0 && ok;
+    ok = ::close (fd) == 0 && ok;
+
+    if (! ok)
+    {
+        temporary.deleteFile();
+        return {};
+    }
+    return temporary;
+}
+
+bool SafeFileWriter::replace (const juce::File& target, const juce::String& text)
+{
+    const auto temporary = writeTemporary (target, text);
+    if (temporary == juce::File())
+        return false;
+
+    if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    {
+        temporary.deleteFile();
+        return false;
+    }
+    return true;
+}
+
+bool SafeFileWriter::createNew (const juce::File& target, const juce::String& text)
+{
+    const auto temporary = writeTemporary (target, text);
+    if (temporary == juce::File())
+        return false;
+
+    const auto ok = moveWithoutReplacing (temporary, target);
+    if (! ok)
+        temporary.deleteFile();
+    return ok;
+}
+
+bool SafeFileWriter::moveWithoutReplacing (const juce::File& source, const juce::File& target)
+{
+    // A hard link fails when the target exists, so nothing is ever replaced.
+    if (::link (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        return false;
+
+    if (::unlink (source.getFullPathName().toRawUTF8()) != 0)
+    {
+        ::unlink (target.getFullPathName().toRawUTF8());
+        return false;
+    }
+    return true;
+}

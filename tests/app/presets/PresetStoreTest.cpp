@@ -1,0 +1,361 @@
+// The preset store on simulated interfaces: save, list, rename, load and delete with the
+// controls round-tripping, names that are not file names, clashes between names and
+// products, the state file's products and its unreadable form, and bad preset files.
+
+#include "app/presets/PresetDocument.h"
+#include "app/presets/PresetStore.h"
+#include "models/InputChannelModel.h"
+#include "models/MixerModel.h"
+#include "tests/app/presets/PresetFolder.h"
+#include "tests/products/ConnectedProduct.h"
+#include "ui/panels/Serializable.h"
+
+#include <gtest/gtest.h>
+
+using presettests::PresetFolder;
+using producttests::ConnectedProduct;
+
+namespace
+{
+struct Store
+{
+    explicit Store (const std::string& model, Serializable* content = nullptr)
+        : connected (model), store (*connected.device, content, *connected.definition)
+    {
+    }
+
+    InputChannelModel& input (int i) const { return *connected.device->getMixerModel()->getInputChannel (i); }
+    const ProductDefinition& product() const { return *connected.definition; }
+    juce::StringArray names() const { return PresetStore::getPresetNames (product()); }
+
+    ConnectedProduct connected;
+    PresetStore store;
+};
+
+juce::String productElementText (const char* product, const char* name)
+{
+    return juce::String ("<preset company=\"tessmar ltd\" product=\"") + product + "\" schema-version=\"0.1.0\" name=\"" + name
+           + "\"><device/></preset>";
+}
+
+juce::StringArray fileNames (const juce::Array<juce::File>& files, const juce::File& relativeTo)
+{
+    juce::StringArray result;
+    for (auto& f : files)
+        result.add (f.getRelativePathFrom (relativeTo));
+    result.sort (false);
+    return result;
+}
+
+struct GuiContent : Serializable
+{
+    void saveState (juce::XmlElement&) override {}
+    void restoreState (const juce::XmlElement& state) override { restored = state.toString(); }
+    juce::String restored;
+};
+} // namespace
+
+TEST (PresetStore, SaveListRenameLoadDeleteOnEveryModel)
+{
+    for (const char* model : { "kiv4", "kiv8", "kiv16" })
+    {
+        SCOPED_TRACE (model);
+        PresetFolder folder;
+        Store s (model);
+
+        // From the factory-fresh state, whose pairs the KIV 4 preset links on loading.
+        s.connected.applyDefaults();
+        s.input (1).setNodeGain (0, -12.5);
+        s.input (1).setName ("Vocal");
+        const auto saved = s.connected.write();
+        ASSERT_TRUE (s.store.savePreset ("Live Set"));
+        EXPECT_TRUE (folder.presets().getChildFile ("liveset.xml").existsAsFile());
+        EXPECT_EQ (s.names(), juce::StringArray ("Live Set"));
+        EXPECT_TRUE (s.store.presetExists ("Live Set"));
+
+        ASSERT_TRUE (PresetStore::renamePreset ("Live Set", "Gig Night", s.product()));
+        EXPECT_EQ (s.names(), juce::StringArray ("Gig Night"));
+        EXPECT_EQ (fileNames (PresetStore::listPresetFiles (s.product()), folder.presets()), juce::StringArray ("Gig Night.xml"));
+
+        s.input (1).setNodeGain (0, -40.0);
+        s.input (1).setName ("Other");
+        EXPECT_NE (s.connected.write(), saved);
+        s.connected.clearLog();
+        ASSERT_TRUE (s.store.loadPreset ("Gig Night"));
+        s.connected.settle();
+        EXPECT_FALSE (modeltests::writes (s.connected).empty());
+        EXPECT_EQ (s.connected.write(), saved);
+        EXPECT_EQ (s.input (1).getNodeGain (0), -12.5);
+
+        EXPECT_FALSE (s.store.loadPreset ("Nothing"));
+        ASSERT_TRUE (PresetStore::deletePreset ("Gig Night", s.product()));
+        EXPECT_TRUE (s.names().isEmpty());
+        EXPECT_TRUE (PresetStore::listPresetFiles (s.product()).isEmpty());
+    }
+}
+
+TEST (PresetStore, NamesThatAreNotFileNamesStayInsideTheFolder)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+
+    EXPECT_FALSE (s.store.savePreset (""));
+
+    const juce::StringArray names { "../x", "/abs", "a/b", "a\\b", "..", "CON", "abcdefghijklmnopqrstuvwxy", "Caf\xc3\xa9",
+                                    "  .hidden.  ", "com1", "x\x01y:z*?" };
+    for (auto& name : names)
+        EXPECT_TRUE (s.store.savePreset (juce::String::fromUTF8 (name.toRawUTF8()))) << name;
+
+    for (auto& file : folder.allFiles())
+        EXPECT_EQ (file.getParentDirectory(), folder.presets()) << file.getFullPathName();
+
+    EXPECT_EQ (fileNames (PresetStore::listPresetFiles (s.product()), folder.presets()),
+               juce::StringArray ({ "ab-2.xml", "ab.xml", "abcdefghijklmnopqrst.xml", "abs.xml", "caf\xc3\xa9.xml", "hidden.xml",
+                                    "preset-2.xml", "preset-3.xml", "preset.xml", "x.xml", "xyz.xml" }));
+
+    // Every name is stored in full and lists once.
+    auto stored = s.names();
+    EXPECT_EQ (stored.size(), names.size());
+    EXPECT_TRUE (stored.contains ("abcdefghijklmnopqrstuvwxy"));
+    EXPECT_TRUE (stored.contains ("../x"));
+}
+
+TEST (PresetStore, ClashesNeverLoseAnotherPreset)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+    const auto presets = folder.presets();
+    presets.createDirectory();
+
+    // The same name replaces its own file.
+    ASSERT_TRUE (s.store.savePreset ("Live Set"));
+    s.input (0).setNodeGain (0, -30.0);
+    ASSERT_TRUE (s.store.savePreset ("Live Set"));
+    EXPECT_EQ (PresetStore::listPresetFiles (s.product()).size(), 1);
+    EXPECT_TRUE (PresetStore::deletePreset ("Live Set", s.product()));
+
+    // Another model's file and an unreadable one of the derived name stay untouched.
+    for (const auto& other : { productElementText ("kiv 16", "Live Set"), juce::String ("<preset company=\"tessmar") })
+    {
+        SCOPED_TRACE (other);
+        const auto derived = presets.getChildFile ("liveset.xml");
+        ASSERT_TRUE (derived.replaceWithText (other));
+        ASSERT_TRUE (s.store.savePreset ("Live Set"));
+        EXPECT_EQ (derived.loadFileAsString(), other);
+        EXPECT_TRUE (presets.getChildFile ("liveset-2.xml").existsAsFile());
+        EXPECT_EQ (s.names(), juce::StringArray ("Live Set"));
+
+        // Saved again, the preset stays in its file.
+        ASSERT_TRUE (s.store.savePreset ("Live Set"));
+        EXPECT_FALSE (presets.getChildFile ("liveset-3.xml").exists());
+        EXPECT_TRUE (PresetStore::deletePreset ("Live Set", s.product()));
+        EXPECT_EQ (derived.loadFileAsString(), other);
+    }
+
+    // Names that differ only in case or spaces get files of their own.
+    ASSERT_TRUE (s.store.savePreset ("Drums"));
+    ASSERT_TRUE (s.store.savePreset ("DRUMS"));
+    ASSERT_TRUE (s.store.savePreset ("Dr ums"));
+    EXPECT_EQ (s.names(), juce::StringArray ({ "DRUMS", "Dr ums", "Drums" }));
+}
+
+TEST (PresetStore, RenameNeverReplacesAFileOrAName)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+    ASSERT_TRUE (s.store.savePreset ("A"));
+    ASSERT_TRUE (s.store.savePreset ("B"));
+    const auto other = folder.presets().getChildFile ("Gig.xml");
+    ASSERT_TRUE (other.replaceWithText (productElementText ("kiv 4", "Gig")));
+
+    EXPECT_FALSE (PresetStore::renamePreset ("A", "Gig", s.product()));   // the file is taken
+    EXPECT_FALSE (PresetStore::renamePreset ("A", "B", s.product()));     // the name is taken
+    EXPECT_FALSE (PresetStore::renamePreset ("A", "", s.product()));
+    EXPECT_FALSE (PresetStore::renamePreset ("Missing", "C", s.product()));
+    EXPECT_EQ (other.loadFileAsString(), productElementText ("kiv 4", "Gig"));
+    EXPECT_EQ (s.names(), juce::StringArray ({ "A", "B" }));
+
+    // At most 20 characters are stored; "../" cannot leave the folder.
+    ASSERT_TRUE (PresetStore::renamePreset ("A", "../A very long new name here", s.product()));
+    EXPECT_EQ (s.names(), juce::StringArray ({ "../A very long new n", "B" }));
+    for (auto& file : folder.allFiles())
+        EXPECT_EQ (file.getParentDirectory(), folder.presets()) << file.getFullPathName();
+    EXPECT_TRUE (folder.presets().getChildFile ("A very long new n.xml").existsAsFile());
+}
+
+TEST (PresetStore, ProductsShareTheFolderAndTheStateFile)
+{
+    PresetFolder folder;
+    Store kiv8 ("kiv8");
+    Store kiv16 ("kiv16");
+
+    ASSERT_TRUE (kiv8.store.savePreset ("zeta"));
+    ASSERT_TRUE (kiv8.store.savePreset ("Zed"));
+    ASSERT_TRUE (kiv8.store.savePreset ("alpha"));
+    ASSERT_TRUE (kiv16.store.savePreset ("Rack only"));
+    EXPECT_EQ (kiv8.names(), juce::StringArray ({ "Zed", "alpha", "zeta" }));
+    EXPECT_EQ (kiv16.names(), juce::StringArray ("Rack only"));
+
+    // A shared file loses only the deleting product's element.
+    const auto shared = folder.presets().getChildFile ("shared.xml");
+    ASSERT_TRUE (shared.replaceWithText ("<presets>" + productElementText ("kiv 8", "Both") + productElementText ("kiv 16", "Both")
+                                         + "</presets>"));
+    EXPECT_TRUE (kiv8.names().contains ("Both"));
+    ASSERT_TRUE (PresetStore::deletePreset ("Both", kiv8.product()));
+    EXPECT_FALSE (kiv8.names().contains ("Both"));
+    EXPECT_TRUE (kiv16.names().contains ("Both"));
+
+    // A state file holding another product's single element is wrapped; both survive.
+    const auto state = folder.state();
+    ASSERT_TRUE (state.replaceWithText (productElementText ("kiv 16", "")));
+    ASSERT_TRUE (PresetStore::saveState (kiv8.connected.writeElement(), std::make_unique<juce::XmlElement> ("gui"), kiv8.product()));
+    auto root = PresetDocument::readXml (state);
+    ASSERT_NE (root, nullptr);
+    EXPECT_TRUE (root->hasTagName ("presets"));
+    EXPECT_EQ (root->getNumChildElements(), 2);
+
+    // Saving one product leaves the other's element as it was; a null element keeps the stored one.
+    const auto rackBefore = PresetStore::findProductPreset (root.get(), kiv16.product())->toString();
+    ASSERT_TRUE (PresetStore::saveState (nullptr, nullptr, kiv8.product()));
+    root = PresetDocument::readXml (state);
+    EXPECT_EQ (PresetStore::findProductPreset (root.get(), kiv16.product())->toString(), rackBefore);
+    EXPECT_NE (PresetStore::loadStateDeviceSettings (kiv8.product()), nullptr);
+    EXPECT_NE (PresetStore::loadStateGui (kiv8.product()), nullptr);
+    EXPECT_FALSE (PresetStore::findProductPreset (root.get(), kiv8.product())->hasAttribute ("name"));
+}
+
+TEST (PresetStore, AnUnreadableStateFileIsMovedAside)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+    const auto state = folder.state();
+    state.getParentDirectory().createDirectory();
+    ASSERT_TRUE (state.replaceWithText ("<presets><preset"));
+
+    ASSERT_TRUE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
+    EXPECT_EQ (state.getSiblingFile ("state.xml.unreadable").loadFileAsString(), "<presets><preset");
+    EXPECT_NE (PresetStore::loadStateDeviceSettings (s.product()), nullptr);
+
+    // A second unreadable state keeps the first one aside too.
+    ASSERT_TRUE (state.replaceWithText ("\x01"));
+    ASSERT_TRUE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
+    EXPECT_EQ (state.getSiblingFile ("state.xml.unreadable").loadFileAsString(), "<presets><preset");
+    EXPECT_EQ (state.getSiblingFile ("state.xml.unreadable-2").loadFileAsString(), "\x01");
+}
+
+TEST (PresetStore, AFailedWriteAnswersFalseAndLeavesNoTemporaryFile)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+
+    // A folder where the state file belongs cannot be replaced by a file.
+    ASSERT_TRUE (folder.state().createDirectory());
+    EXPECT_FALSE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
+    EXPECT_TRUE (folder.state().isDirectory());
+
+    ASSERT_TRUE (folder.presets().getChildFile ("taken.xml").createDirectory());
+    const auto target = folder.presets().getChildFile ("taken.xml");
+    EXPECT_FALSE (s.store.exportPreset (target, "Taken"));
+    EXPECT_TRUE (target.isDirectory());
+
+    EXPECT_TRUE (folder.allFiles().isEmpty());
+}
+
+TEST (PresetStore, ExportAndLoadOfChosenFiles)
+{
+    PresetFolder folder;
+    GuiContent content;
+    Store s ("kiv8", &content);
+    const auto file = folder.root.getChildFile ("Live Set.xml");
+
+    ASSERT_TRUE (s.store.exportPreset (file, {}));
+    auto root = PresetDocument::readXml (file);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getStringAttribute ("name"), "Live Set");
+    EXPECT_EQ (root->getStringAttribute ("company"), "tessmar ltd");
+    EXPECT_EQ (root->getStringAttribute ("product"), "kiv 8");
+    EXPECT_EQ (root->getStringAttribute ("schema-version"), "0.1.0");
+    EXPECT_EQ (root->getStringAttribute ("software-version"), "4.3.3");
+    EXPECT_NE (PresetStore::loadDeviceSettings (file, s.product()), nullptr);
+
+    // A gui element reaches the content.
+    root->createNewChildElement ("gui")->setAttribute ("x", 1);
+    ASSERT_TRUE (file.replaceWithText (root->toString()));
+    EXPECT_TRUE (s.store.loadPresetFile (file).wasLoaded());
+    EXPECT_TRUE (content.restored.contains ("x=\"1\""));
+}
+
+TEST (PresetStore, BadFilesGiveTheirResultAndChangeNoControl)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+    const auto dir = folder.root;
+    const auto big = juce::String::repeatedString ("<a/>", 1100000);
+
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        PresetStore::LoadResult::Outcome outcome;
+    };
+    const std::vector<Case> cases {
+        { "foreign model", productElementText ("kiv 16", "Rack"), PresetStore::LoadResult::otherModel },
+        { "foreign root", "<settings><preset/></settings>", PresetStore::LoadResult::otherModel },
+        { "truncated", productElementText ("kiv 8", "Cut").dropLastCharacters (20), PresetStore::LoadResult::unreadable },
+        { "empty", "", PresetStore::LoadResult::unreadable },
+        { "system entity", "<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                           "<preset company=\"tessmar ltd\" product=\"kiv 8\"><device><mixer><input channel=\"0\" name=\"&e;\"/></mixer></device></preset>",
+          PresetStore::LoadResult::unreadable },
+        { "self reference", "<!DOCTYPE p [<!ENTITY a \"&a;&a;\">]><preset company=\"tessmar ltd\" product=\"kiv 8\" name=\"&a;\"><device/></preset>",
+          PresetStore::LoadResult::unreadable },
+        { "processing instruction before text", "<?xml version=\"1.0\"?><preset company=\"tessmar ltd\" product=\"kiv 8\"><device> <?pi?> text</device></preset>",
+          PresetStore::LoadResult::unreadable },
+        { "over 4 MiB", "<preset company=\"tessmar ltd\" product=\"kiv 8\"><device/>" + big + "</preset>", PresetStore::LoadResult::unreadable },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = dir.getChildFile ("bad.xml");
+        ASSERT_TRUE (file.replaceWithText (c.text));
+        s.connected.clearLog();
+
+        const auto result = s.store.loadPresetFile (file);
+        EXPECT_EQ (result.outcome, c.outcome);
+        EXPECT_EQ (result.message.startsWith ("not a readable preset file"), c.outcome == PresetStore::LoadResult::unreadable);
+        EXPECT_EQ (result.message.startsWith ("no preset for this model"), c.outcome == PresetStore::LoadResult::otherModel);
+        EXPECT_TRUE (modeltests::writes (s.connected).empty());
+    }
+
+    ASSERT_TRUE (dir.getChildFile ("bad.xml").replaceWithText (productElementText ("kiv 16", "Rack")));
+    EXPECT_TRUE (s.store.loadPresetFile (dir.getChildFile ("bad.xml")).message.contains ("kiv 16"));
+    EXPECT_EQ (s.store.loadPresetFile (dir.getChildFile ("missing.xml")).outcome, PresetStore::LoadResult::unreadable);
+}
+
+TEST (PresetStore, ListingIsRecursiveSortedAndSkipsHiddenFilesAndLinks)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+    const auto presets = folder.presets();
+    presets.getChildFile ("sub").createDirectory();
+    ASSERT_TRUE (presets.getChildFile ("b.xml").replaceWithText (productElementText ("kiv 8", "Same")));
+    ASSERT_TRUE (presets.getChildFile ("sub/a.xml").replaceWithText (productElementText ("kiv 8", "Deep")));
+    ASSERT_TRUE (presets.getChildFile ("a.xml").replaceWithText (productElementText ("kiv 8", "Same")));
+    ASSERT_TRUE (presets.getChildFile (".hidden.xml").replaceWithText (productElementText ("kiv 8", "Hidden")));
+    ASSERT_TRUE (presets.getChildFile ("notes.txt").replaceWithText (productElementText ("kiv 8", "Text")));
+    ASSERT_TRUE (presets.getChildFile ("broken.xml").replaceWithText ("<preset"));
+    const auto outside = folder.root.getChildFile ("outside");
+    outside.createDirectory();
+    ASSERT_TRUE (outside.getChildFile ("o.xml").replaceWithText (productElementText ("kiv 8", "Outside")));
+    ASSERT_TRUE (outside.createSymbolicLink (presets.getChildFile ("link"), true));
+
+    EXPECT_EQ (fileNames (PresetStore::listPresetFiles (s.product()), presets),
+               juce::StringArray ({ "a.xml", "b.xml", "broken.xml", "sub/a.xml" }));
+    EXPECT_EQ (s.names(), juce::StringArray ({ "Deep", "Same", "Same" }));
+
+    // "first in listing order" is a.xml on every run.
+    ASSERT_TRUE (presets.getChildFile ("a.xml").replaceWithText (
+        "<preset company=\"tessmar ltd\" product=\"kiv 8\" name=\"Same\"><device><mixer><input channel=\"0\" name=\"From A\"/></mixer></device></preset>"));
+    ASSERT_TRUE (s.store.loadPreset ("Same"));
+    EXPECT_EQ (s.input (0).getName(), "From A");
+}

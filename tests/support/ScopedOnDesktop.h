@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace testsupport
+{
+/** Puts a component on the desktop (a window on Xvfb) for its lifetime: accessibility
+    handlers and hover need one. */
+class ScopedOnDesktop
+{
+public:
+    explicit ScopedOnDesktop (juce::Component& c);
+    ~ScopedOnDesktop();
+
+    /** A bare X server (Xvfb without a window manager) lacks the window-manager atoms that
+        the framework only looks up and then uses unchecked; this makes them exist. Called by
+        the constructor; once per process is enough. */
+    static void prepareDisplay();
+
+private:
+    juce::Component& component;
+    JUCE_DECLARE_NON_COPYABLE (ScopedOnDesktop)
+};
+} // namespace testsupport

@@ -1,0 +1,87 @@
+// ui_gallery: draws every registered page in every registered look to
+// <out>/<look>/<page>.png. Options: --out folder, --look name, --page name prefix.
+
+#include "tests/ui/gallery/Gallery.h"
+#include "ui/widgets/MeterTimer.h"
+
+#include <iostream>
+
+namespace
+{
+juce::String option (const juce::StringArray& args, const juce::String& name, const juce::String& fallback)
+{
+    const auto i = args.indexOf (name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (argv[i]);
+
+    const juce::File outFolder (juce::File::getCurrentWorkingDirectory().getChildFile (option (args, "--out", KIV_GALLERY_DIR)));
+    const auto lookFilter = option (args, "--look", {});
+    const auto pageFilter = option (args, "--page", {});
+
+    int written = 0, failed = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI gui;
+        MeterTimer::getInstance()->setActive (false); // pages move their meters by hand
+
+        for (auto& look : gallery::looks())
+        {
+            if (lookFilter.isNotEmpty() && look.name != lookFilter)
+                continue;
+
+            auto lookAndFeel = look.make();
+            juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+            juce::Typeface::clearTypefaceCache(); // fonts resolve through the default look
+
+            for (auto& page : gallery::pages())
+            {
+                if (! page.name.startsWith (pageFilter))
+                    continue;
+
+                gallery::Context context { look.name, *lookAndFeel };
+                auto component = page.make (context);
+                if (component == nullptr)
+                {
+                    std::cerr << "page " << page.name << " made nothing in " << look.name << "\n";
+                    ++failed;
+                    continue;
+                }
+                if (component->getBounds().isEmpty())
+                    component->setSize (400, 300);
+
+                const auto image = component->createComponentSnapshot (component->getLocalBounds(), true, 1.0f);
+                const auto file = outFolder.getChildFile (look.name).getChildFile (page.name + ".png");
+                if (writePng (image, file))
+                {
+                    std::cout << file.getFullPathName() << "\n";
+                    ++written;
+                }
+                else
+                {
+                    std::cerr << "cannot write " << file.getFullPathName() << "\n";
+                    ++failed;
+                }
+            }
+
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        }
+    }
+
+    std::cout << written << " pictures written, " << failed << " failed\n";
+    return written > 0 && failed == 0 ? 0 : 1;
+}
