@@ -1,6 +1,5 @@
 #include "app/registration/BrowserEmulationSetting.h"
 #include "app/registration/ProductRegistrationDialogue.h"
-#include "app/registration/RegistrationCheckBox.h"
 #include "tests/app/registration/FakeRegistrationBrowser.h"
 #include "tests/support/MessageLoop.h"
 #include "platform/Registry.h"
@@ -214,12 +213,16 @@ TEST_F (RegistrationTest, ContentLayout)
     EXPECT_EQ (label.getJustificationType(), juce::Justification (juce::Justification::centredLeft));
     EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colours::black);
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 16.0f);
+    EXPECT_EQ (label.getFont().getTypefaceName(), "OpenSans Regular");
 }
 
 TEST (RegistrationCheckBox, DrawsTheTickOnlyWhenOn)
 {
-    RegistrationCheckBox box;
+    bool flag = false;
+    ProductRegistrationComponent content (flag, std::make_unique<FakeRegistrationBrowser>());
+    auto& box = content.getCheckBox();
     box.setSize (20, 20);
+    EXPECT_EQ (box.getButtonText(), juce::String());
 
     const auto isInk = [] (juce::Colour c) { return c.getAlpha() > 100 && c.getBrightness() < 0.4f; };
     const auto render = [&] (bool on) {
