@@ -87,6 +87,24 @@ TEST_F (RegistrationTest, TickingTheBoxAndClosingGivesTrue)
     EXPECT_EQ (closings, (std::vector<Closing> { { true, true }, { true, false } }));
 }
 
+TEST_F (RegistrationTest, ClickingTheBoxWithTheMouseTicksIt)
+{
+    open (false);
+    auto& box = checkBox();
+    const juce::Point<float> at (10.0f, 10.0f);
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &box, &box, now, at, now, 1, false);
+    juce::Component& target = box;
+    target.mouseDown (click);
+    target.mouseUp (click.withNewPosition (at));
+
+    EXPECT_TRUE (box.getToggleState());
+    EXPECT_TRUE (dialogue->getDontShowAgain());
+}
+
 TEST_F (RegistrationTest, TheBoxStartsFromTheFlagAndUntickingClearsIt)
 {
     open (true);
