@@ -23,7 +23,7 @@ int64_t versionComponent (const juce::String& token)
 
     constexpr auto limit = std::numeric_limits<int64_t>::max();
     int64_t magnitude = 0;
-    for (; p.isDigit(); ++p)
+    for (; *p >= '0' && *p <= '9'; ++p)
     {
         const int digit = (int) (*p - '0');
         magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
