@@ -62,6 +62,20 @@ void ConsoleApplication::initialise (const juce::StringArray& arguments)
         return;
     }
 
+    // Before anything can show a box: a termination request during start-up is then a quit
+    // request like any other.
+    if (options.systemEvents)
+    {
+        struct sigaction action {};
+        action.sa_handler = onTerminationSignal;
+        sigemptyset (&action.sa_mask);
+        sigaction (SIGTERM, &action, nullptr);
+        sigaction (SIGHUP, &action, nullptr);
+        startTimer (100);
+
+        powerEvents = std::make_unique<platform::PowerEvents> ([this] { suspended(); }, [this] { resumed(); });
+    }
+
     ProductFactories::registerAll();
 
     commandManager = std::make_unique<juce::ApplicationCommandManager>();
@@ -87,18 +101,6 @@ void ConsoleApplication::initialise (const juce::StringArray& arguments)
     windowManager->startDeviceMonitoring();
 
     updateManager = std::make_unique<UpdateManager> (UpdateManager::getAppcastAddress());
-
-    if (options.systemEvents)
-    {
-        powerEvents = std::make_unique<platform::PowerEvents> ([this] { suspended(); }, [this] { resumed(); });
-
-        struct sigaction action {};
-        action.sa_handler = onTerminationSignal;
-        sigemptyset (&action.sa_mask);
-        sigaction (SIGTERM, &action, nullptr);
-        sigaction (SIGHUP, &action, nullptr);
-        startTimer (100);
-    }
 
     if (commandLine.exitAll)
         requestQuit();
