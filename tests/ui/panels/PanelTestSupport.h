@@ -16,8 +16,13 @@ namespace panelstests
 /** A simulated "kiv4", "kiv8" or "kiv16" with its device object and the strip factory. */
 struct ConnectedInterface : modeltests::ModelInterface
 {
-    explicit ConnectedInterface (const std::string& model) : ModelInterface (model)
+    /** With the model's own product definition, or the given one. */
+    explicit ConnectedInterface (const std::string& model, const ProductDefinition* product = nullptr)
+        : ModelInterface (model)
     {
+        if (product != nullptr)
+            definition = product;
+
         if (topology == nullptr || definition == nullptr)
         {
             ADD_FAILURE() << "no simulated " << model;
