@@ -74,7 +74,12 @@ QoroLookAndFeel::QoroLookAndFeel()
     zurichTypeface = loadTypeface (ClassicAssets::zurich_bdex_bt_typeface, ClassicAssets::zurich_bdex_bt_typefaceSize);
 }
 
-QoroLookAndFeel::~QoroLookAndFeel() = default;
+QoroLookAndFeel::~QoroLookAndFeel()
+{
+    // The framework's font cache would otherwise go on handing out this look's typefaces
+    // to every font after the look is gone.
+    Typeface::clearTypefaceCache();
+}
 
 Image QoroLookAndFeel::getDialogueBackground (DialogueBackground which)
 {

@@ -2,7 +2,7 @@
 // and what it draws, rendered off screen or, where hover matters, in a window on Xvfb.
 
 #include "tests/support/ScopedDefaultLook.h"
-#include "tests/support/ScopedOnDesktop.h"
+#include "tests/support/ScreenPointer.h"
 #include "ui/look/QoroLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <limits>
 
 using testsupport::ScopedDefaultLook;
-using testsupport::ScopedOnDesktop;
+using testsupport::ScreenPointer;
 using Bitmap = QoroLookAndFeel::Bitmap;
 
 namespace
@@ -70,19 +70,6 @@ bool isPointer (juce::Colour c)
     return c.getAlpha() > 200 && c.getRed() > 200 && c.getGreen() > 190 && c.getBlue() > 170;
 }
 
-/** Moves the pointer over a component on the desktop, through its window's peer, as the
-    display would report it. */
-void hover (juce::Component& c, juce::Point<int> local)
-{
-    static juce::int64 clock = 0;
-    juce::Desktop::setMousePosition (c.localPointToGlobal (local));
-    auto* peer = c.getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto inPeer = peer->getComponent().getLocalPoint (&c, local).toFloat();
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, {}, juce::MouseInputSource::defaultPressure,
-                            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis() + (++clock));
-}
-
 /** A parent window with one child, the pointer over the child or elsewhere. */
 struct HoverWindow
 {
@@ -91,16 +78,20 @@ struct HoverWindow
         window.setBounds (0, 0, c.getWidth() + 40, c.getHeight() + 40);
         window.addAndMakeVisible (c);
         c.setTopLeftPosition (20, 20);
-        onDesktop = std::make_unique<ScopedOnDesktop> (window);
+        pointer = std::make_unique<ScreenPointer> (window);
     }
 
-    ~HoverWindow() { window.removeChildComponent (&child); }
+    ~HoverWindow()
+    {
+        pointer.reset();
+        window.removeChildComponent (&child);
+    }
 
-    void over (bool isOver) { hover (window, isOver ? child.getBounds().getCentre() : juce::Point<int> (5, 5)); }
+    void over (bool isOver) { pointer->moveTo (isOver ? child.getBounds().getCentre() : juce::Point<int> (5, 5)); }
 
     juce::Component window;
     juce::Component& child;
-    std::unique_ptr<ScopedOnDesktop> onDesktop;
+    std::unique_ptr<ScreenPointer> pointer;
 };
 } // namespace
 
@@ -319,6 +310,17 @@ TEST (ClassicLook, EveryFontResolvesToOneOfTheTwoTypefaces)
             EXPECT_FALSE (outline.isEmpty()) << name << " " << text;
         }
     }
+}
+
+TEST (ClassicLook, FontsUseItsTypefacesOnlyWhileItIsTheDefaultLook)
+{
+    {
+        ScopedDefaultLook<QoroLookAndFeel> look;
+        EXPECT_EQ (juce::Font (12.0f).getTypefacePtr()->getName(), "Zurich BdEx BT");
+        EXPECT_EQ (juce::Font ("delarge marker pen", 12.0f, juce::Font::plain).getTypefacePtr()->getName(), "delarge marker pen");
+    }
+    ScopedDefaultLook<juce::LookAndFeel_V3> plain;
+    EXPECT_NE (juce::Font (12.0f).getTypefacePtr()->getName(), "Zurich BdEx BT") << "the font cache let the classic typeface go";
 }
 
 // Knobs: only 120 by 120 and 60 by 60 are drawn, the pointer follows p, and positions outside

@@ -282,6 +282,27 @@ TEST_F (FlashClock, BlinkingPausesWhileThePointerIsOverTheButton)
     EXPECT_EQ (button.getIllumination(), flashClock().getPhase() ? 1.0f : 0.0f);
 }
 
+TEST_F (FlashClock, ABlinkingIconDimsToAThirdInItsDarkPhase)
+{
+    IlluminatedButton button ("icon", juce::Colours::transparentBlack, 0);
+    button.setColour (IlluminatedButton::textOnColourId, juce::Colour (0xffc0c0c0));
+    juce::Path square;
+    square.addRectangle (0.0f, 0.0f, 1.0f, 1.0f);
+    button.setIconPath (square, true);
+    button.setIconStrokeThickness (0.0f);
+    button.setSize (20, 20);
+    button.setToggleState (true, juce::dontSendNotification);
+    settle (button);
+    button.setVisible (true);
+    button.setFlashMode (IlluminatedButton::flashWhileOn);
+
+    while (! flashClock().getPhase())
+        flashClock().timerCallback (UiUpdateTimer::flashTimerId);
+    EXPECT_EQ (kittests::pixelAt (button, 10, 10), juce::Colour (0xffc0c0c0));
+    flashClock().timerCallback (UiUpdateTimer::flashTimerId);
+    EXPECT_EQ (kittests::pixelAt (button, 10, 10), juce::Colour (0xffc0c0c0).darker (2.0f));
+}
+
 TEST_F (FlashClock, ADestroyedButtonDoesNotMakeTheClockAgainAfterItWasDeleted)
 {
     auto button = std::make_unique<IlluminatedButton> ("late", 0);

@@ -190,14 +190,26 @@ Image comboBox (Colour top, Colour bottom, Colour marker)
 //==============================================================================
 // Typefaces
 
+/** Whether the data starts like a TrueType or OpenType font: the framework's font engine does
+    not survive being handed anything else. */
+bool looksLikeFont (const MemoryBlock& data)
+{
+    if (data.getSize() < 12)
+        return false;
+    const auto tag = String::fromUTF8 (static_cast<const char*> (data.getData()), 4);
+    const auto* bytes = static_cast<const uint8*> (data.getData());
+    return tag == "OTTO" || tag == "true" || tag == "ttcf" || (bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0);
+}
+
 /** The framework's serialised custom typeface of characters 32 to 255 of a font file. */
 MemoryBlock serialiseTypeface (const File& fontFile, const String& name, bool bold)
 {
     MemoryBlock fontData;
-    if (! fontFile.loadFileAsData (fontData))
+    if (! fontFile.loadFileAsData (fontData) || ! looksLikeFont (fontData))
         return {};
+    // A file the font engine cannot read gives a typeface without a name, which must not be used.
     auto system = Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize());
-    if (system == nullptr)
+    if (system == nullptr || system->getName().isEmpty())
         return {};
 
     CustomTypeface custom;
