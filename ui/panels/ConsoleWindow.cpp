@@ -3,6 +3,7 @@
 #include "models/TessmarInterface.h"
 #include "products/ProductDefinition.h"
 #include "products/ProductResources.h"
+#include "ui/panels/ClassicWindowContent.h"
 #include "ui/panels/ModernWindowContent.h"
 #include "ui/panels/WindowPlacement.h"
 
@@ -39,11 +40,19 @@ ConsoleWindow::ConsoleWindow (TessmarInterface& deviceToShow, ProductFactory& fa
     setUsingNativeTitleBar (true);
     setResizable (true, false);
 
-    // Every look shows the modern content until the classic content exists.
-    auto modern = std::make_unique<ModernWindowContent> (device, factory, *this,
-                                                         [this] (const juce::String& name) { showPresetName (name); });
-    content = modern.get();
-    contentComponent = std::move (modern);
+    if (look == 0)
+    {
+        auto classic = std::make_unique<ClassicWindowContent> (device, factory, *this);
+        content = classic.get();
+        contentComponent = std::move (classic);
+    }
+    else
+    {
+        auto modern = std::make_unique<ModernWindowContent> (device, factory, *this,
+                                                             [this] (const juce::String& name) { showPresetName (name); });
+        content = modern.get();
+        contentComponent = std::move (modern);
+    }
     setContentNonOwned (contentComponent.get(), false);
 
     content->showTalkbackChannels();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/presets/LoadPresetDialogueComponent.h"
+#include "app/presets/PresetStore.h"
+
+#include <memory>
+
+class ProductDefinition;
+class Serializable;
+class TessmarInterface;
+
+/** The classic manage-presets dialog: loads a preset by name or from a file through the preset
+    store and closes; renaming and deleting happen in its body. */
+class ManagePresetsDialogueWindow : public LoadPresetDialogueComponent::Listener
+{
+public:
+    /** content (may be null) takes a loaded preset's "gui" element. */
+    ManagePresetsDialogueWindow (TessmarInterface& device, Serializable* content, const ProductDefinition& definition);
+    ~ManagePresetsDialogueWindow() override;
+
+    /** Shows the dialog modally and returns when it has closed (0). */
+    int runModal (juce::Component* componentToCentreAround);
+
+    LoadPresetDialogueComponent* getBody() const noexcept { return body.get(); }
+
+    void closeRequested() override;
+    void loadFileRequested (const juce::File& file) override;
+    void loadPresetRequested (const juce::String& name) override;
+
+private:
+    const ProductDefinition& definition;
+    std::unique_ptr<PresetStore> store;
+    std::unique_ptr<LoadPresetDialogueComponent> body;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ManagePresetsDialogueWindow)
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/widgets/ComponentMouseEvent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class LoadPresetDialogueComponent;
+class ProductDefinition;
+
+/** The rows of the manage-presets list: one label per preset name, read again from the preset
+    folder whenever the list asks. A click selects a row (with Shift, Ctrl or Alt as a list click
+    does), a click on a selected row opens its name for editing and the edited name renames the
+    preset (a refused name is put back), a double click loads the preset. */
+class PresetListModel : public juce::ListBoxModel,
+                        public juce::Label::Listener,
+                        public ComponentMouseEvent::Listener,
+                        public juce::TextEditor::Listener
+{
+public:
+    static constexpr juce::uint32 selectedColour = 0xff808080;
+
+    PresetListModel (juce::ListBox& list, LoadPresetDialogueComponent& owner, const ProductDefinition& definition);
+    ~PresetListModel() override;
+
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected) override;
+    juce::Component* refreshComponentForRow (int row, bool selected, juce::Component* existing) override;
+
+    void labelTextChanged (juce::Label* label) override;
+
+    void componentMouseUp (const juce::MouseEvent& e) override;
+    void componentMouseEnter (const juce::MouseEvent&) override {}
+    void componentMouseExit (const juce::MouseEvent&) override {}
+
+private:
+    juce::ListBox& list;
+    LoadPresetDialogueComponent& owner;
+    const ProductDefinition& definition;
+    ComponentMouseEvent mouseEvents;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetListModel)
+};

@@ -1,0 +1,88 @@
+#include "app/presets/SavePresetDialogue.h"
+
+#include "app/dialogs/GenericDialogueWindow.h"
+#include "app/presets/PresetDialogueWindow.h"
+#include "app/presets/PresetStore.h"
+
+namespace
+{
+constexpr const char* notSavedTitle = "Warning // Preset not saved";
+constexpr const char* notSavedMessage = "The preset could not be written.";
+} // namespace
+
+SavePresetDialogue::SavePresetDialogue (TessmarInterface& deviceToSave, Serializable* windowContent,
+                                        const ProductDefinition& product)
+    : device (deviceToSave), content (windowContent), definition (product)
+{
+}
+
+SavePresetDialogue::~SavePresetDialogue()
+{
+    if (body != nullptr)
+        PresetDialogueWindow::takeAway (*body, 1);
+}
+
+int SavePresetDialogue::runModal (juce::Component* componentToCentreAround)
+{
+    body = std::make_unique<SavePresetDialogueComponent>();
+    body->addListener (this);
+    return PresetDialogueWindow::runModal (*body, componentToCentreAround);
+}
+
+bool SavePresetDialogue::warn (const juce::String& title, const juce::String& message, bool withCancel)
+{
+    GenericDialogueWindow box (title, message, 0, 0);
+    box.setCancelButtonVisible (withCancel);
+    return box.runModal (body.get()) == 1;
+}
+
+void SavePresetDialogue::closeWith (int result)
+{
+    if (body != nullptr)
+        PresetDialogueWindow::close (*body, result);
+}
+
+void SavePresetDialogue::exportRequested()
+{
+    if (body == nullptr)
+        return;
+
+    PresetStore store (device, content, definition);
+    if (! store.exportPreset (body->getChosenFile(), {}))
+    {
+        warn (notSavedTitle, notSavedMessage, false);
+        return;
+    }
+
+    closeWith (1);
+}
+
+void SavePresetDialogue::saveRequested()
+{
+    if (body == nullptr)
+        return;
+
+    const auto name = body->getPresetName();
+    if (name.isEmpty() || name == "Name")
+    {
+        warn ("Warning // Invalid name", "Please specify a preset name", false);
+        return;
+    }
+
+    PresetStore store (device, content, definition);
+    if (store.presetExists (name) && ! warn ("Warning // Preset file already exists", "Preset already exists.\nDo you want to replace?", true))
+        return;
+
+    if (! store.savePreset (name))
+    {
+        warn (notSavedTitle, notSavedMessage, false);
+        return;
+    }
+
+    closeWith (1);
+}
+
+void SavePresetDialogue::closeRequested()
+{
+    closeWith (0);
+}
