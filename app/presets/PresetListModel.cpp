@@ -25,6 +25,12 @@ PresetListModel::~PresetListModel()
     mouseEvents.removeListener (this);
 }
 
+int PresetListModel::rowOf (const juce::Label& label) const
+{
+    // The list knows its row components; the label lies inside one.
+    return list.getRowNumberOfComponent (label.getParentComponent());
+}
+
 int PresetListModel::getNumRows()
 {
     return PresetStore::getPresetNames (definition).size();
@@ -67,7 +73,7 @@ juce::Component* PresetListModel::refreshComponentForRow (int row, bool selected
 void PresetListModel::componentMouseUp (const juce::MouseEvent& e)
 {
     auto* label = labelOf (e.eventComponent);
-    const int row = label != nullptr ? list.getRowNumberOfComponent (label) : -1;
+    const int row = label != nullptr ? rowOf (*label) : -1;
     if (row < 0)
         return;
 
@@ -107,7 +113,7 @@ void PresetListModel::componentMouseUp (const juce::MouseEvent& e)
 void PresetListModel::labelTextChanged (juce::Label* label)
 {
     const auto names = PresetStore::getPresetNames (definition);
-    const int row = list.getRowNumberOfComponent (label);
+    const int row = rowOf (*label);
     const auto oldName = juce::isPositiveAndBelow (row, names.size()) ? names[row] : juce::String();
 
     if (! PresetStore::renamePreset (oldName, label->getText(), definition))

@@ -33,6 +33,8 @@ public:
     void componentMouseExit (const juce::MouseEvent&) override {}
 
 private:
+    int rowOf (const juce::Label& label) const;
+
     juce::ListBox& list;
     LoadPresetDialogueComponent& owner;
     const ProductDefinition& definition;
