@@ -1,6 +1,7 @@
 #include "ui/panels/ChannelStripContainer.h"
 
 #include "products/ProductFactory.h"
+#include "ui/panels/StripContainerState.h"
 
 ChannelStripContainer::ChannelStripContainer (InputChannelModel& firstChannel, InputChannelModel* partnerChannel,
                                               MonitorControllerModel* monitorController, ProductFactory& productFactory,
@@ -45,18 +46,8 @@ ChannelStripContainer::~ChannelStripContainer()
 
 int ChannelStripContainer::initialState() const
 {
-    const int firstMode = first.getChannelMode();
-
-    if (partner == nullptr)
-        return firstMode == InputChannelModel::talkback ? singleTalkback : noStrip;
-
-    if (firstMode == InputChannelModel::linkedLeft || firstMode == InputChannelModel::linkedRight)
-        return stereo;
-    if (firstMode == InputChannelModel::talkback)
-        return talkbackAndMono;
-    if (partner->getChannelMode() == InputChannelModel::talkback)
-        return monoAndTalkback;
-    return twoMono;
+    return StripContainerState::initial (first.getChannelMode(), partner != nullptr,
+                                         partner != nullptr ? partner->getChannelMode() : -1);
 }
 
 void ChannelStripContainer::placePair (bool slideIn)
@@ -229,30 +220,9 @@ void ChannelStripContainer::inputChannelChanged (InputChannelModel* channel, int
     const int previousMode = lastSeen;
     lastSeen = mode;
 
-    // The replay on registering, or a repeat, changes nothing.
-    if (mode == previousMode)
-        return;
-
-    switch (mode)
-    {
-        case InputChannelModel::talkback:
-            if (isFirst)
-                relink (partner != nullptr ? talkbackAndMono : singleTalkback);
-            else
-                relink (monoAndTalkback);
-            break;
-        case InputChannelModel::linkedLeft:
-            relink (stereo);
-            break;
-        case InputChannelModel::mono:
-            if (partner == nullptr)
-                relink (noStrip);
-            else if (isFirst || previousMode == InputChannelModel::talkback)
-                relink (twoMono);
-            break;
-        default:
-            break;
-    }
+    const int next = StripContainerState::afterModeChange (isFirst, partner != nullptr, mode, previousMode);
+    if (next >= 0)
+        relink (next);
 }
 
 void ChannelStripContainer::resized()

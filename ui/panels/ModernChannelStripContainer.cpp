@@ -3,6 +3,7 @@
 #include "products/ProductFactory.h"
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/CustomLookAndFeel.h"
+#include "ui/panels/StripContainerState.h"
 
 ModernChannelStripContainer::ModernChannelStripContainer (int mixIndex, InputChannelModel& firstChannel,
                                                           InputChannelModel* partnerChannel,
@@ -51,19 +52,8 @@ ModernChannelStripContainer::~ModernChannelStripContainer()
 
 int ModernChannelStripContainer::initialState() const
 {
-    const int firstMode = first.getChannelMode();
-
-    if (partner == nullptr)
-        return firstMode == InputChannelModel::talkback ? singleTalkback : singleMono;
-
-    const int partnerMode = partner->getChannelMode();
-    if (firstMode == InputChannelModel::linkedLeft || firstMode == InputChannelModel::linkedRight)
-        return stereo;
-    if (firstMode == InputChannelModel::talkback)
-        return talkbackAndMono;
-    if (partnerMode == InputChannelModel::talkback)
-        return monoAndTalkback;
-    return twoMono;
+    return StripContainerState::initial (first.getChannelMode(), partner != nullptr,
+                                         partner != nullptr ? partner->getChannelMode() : -1);
 }
 
 std::unique_ptr<ModernChannelStripComponent> ModernChannelStripContainer::makeMono (InputChannelModel& channel)
@@ -285,30 +275,9 @@ void ModernChannelStripContainer::inputChannelChanged (InputChannelModel* channe
     const int previousMode = lastSeen;
     lastSeen = mode;
 
-    // The replay on registering, or a repeat, changes nothing.
-    if (mode == previousMode)
-        return;
-
-    switch (mode)
-    {
-        case InputChannelModel::talkback:
-            if (isFirst)
-                relink (partner != nullptr ? talkbackAndMono : singleTalkback);
-            else
-                relink (monoAndTalkback);
-            break;
-        case InputChannelModel::linkedLeft:
-            relink (stereo);
-            break;
-        case InputChannelModel::mono:
-            if (partner == nullptr)
-                relink (singleMono);
-            else if (isFirst || previousMode == InputChannelModel::talkback)
-                relink (twoMono);
-            break;
-        default:
-            break;
-    }
+    const int next = StripContainerState::afterModeChange (isFirst, partner != nullptr, mode, previousMode);
+    if (next >= 0)
+        relink (next);
 }
 
 void ModernChannelStripContainer::resized()
