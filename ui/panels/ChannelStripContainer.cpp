@@ -9,6 +9,7 @@ ChannelStripContainer::ChannelStripContainer (InputChannelModel& firstChannel, I
     : juce::Component ("Channel Strip Container"),
       first (firstChannel),
       partner (partnerChannel),
+      modes (firstChannel, partnerChannel),
       monitor (monitorController),
       factory (productFactory)
 {
@@ -17,12 +18,10 @@ ChannelStripContainer::ChannelStripContainer (InputChannelModel& firstChannel, I
     linkButton.addListener (this);
     addChildComponent (linkButton);
 
-    const int initial = initialState();
+    const int initial = modes.initial();
     const int width = partner != nullptr ? 2 * stripWidth : initial == singleTalkback ? stripWidth : 0;
     setSize (width, stripHeight);
 
-    lastFirstMode = first.getChannelMode();
-    lastPartnerMode = partner != nullptr ? partner->getChannelMode() : -1;
     relink (initial);
 
     // Told of width changes from now on, not of the first strips.
@@ -42,12 +41,6 @@ ChannelStripContainer::~ChannelStripContainer()
 
     animator.cancelAllAnimations (false);
     linkButton.removeListener (this);
-}
-
-int ChannelStripContainer::initialState() const
-{
-    return StripContainerState::initial (first.getChannelMode(), partner != nullptr,
-                                         partner != nullptr ? partner->getChannelMode() : -1);
 }
 
 void ChannelStripContainer::placePair (bool slideIn)
@@ -214,13 +207,7 @@ void ChannelStripContainer::inputChannelChanged (InputChannelModel* channel, int
     if (parameter != InputChannelModel::modeParameter || (channel != &first && channel != partner))
         return;
 
-    const int mode = (int) value;
-    const bool isFirst = channel == &first;
-    int& lastSeen = isFirst ? lastFirstMode : lastPartnerMode;
-    const int previousMode = lastSeen;
-    lastSeen = mode;
-
-    const int next = StripContainerState::afterModeChange (isFirst, partner != nullptr, mode, previousMode);
+    const int next = modes.modeReported (*channel, (int) value);
     if (next >= 0)
         relink (next);
 }

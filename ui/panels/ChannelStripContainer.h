@@ -2,6 +2,7 @@
 
 #include "models/InputChannelModel.h"
 #include "models/MonitorControllerModel.h"
+#include "ui/panels/StripContainerState.h"
 #include "ui/widgets/ChannelLinkButton.h"
 
 #include <functional>
@@ -59,7 +60,6 @@ public:
     void resized() override;
 
 private:
-    int initialState() const;
     void placePair (bool slideIn);
     void showLinkButton (bool on);
     void hideLinkButton();
@@ -67,13 +67,13 @@ private:
 
     InputChannelModel& first;
     InputChannelModel* partner;
+    StripContainerState modes;
     MonitorControllerModel* monitor;
     ProductFactory& factory;
     ChannelLinkButton linkButton;
     std::unique_ptr<juce::Component> left, right, stereoStrip;
     juce::ComponentAnimator animator;
     int state = -1;
-    int lastFirstMode = -1, lastPartnerMode = -1;
     std::function<void()> onWidthChanged;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelStripContainer)

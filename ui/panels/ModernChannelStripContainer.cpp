@@ -13,6 +13,7 @@ ModernChannelStripContainer::ModernChannelStripContainer (int mixIndex, InputCha
     : juce::Component ("Stereo Channel Container"),
       first (firstChannel),
       partner (partnerChannel),
+      modes (firstChannel, partnerChannel),
       monitor (monitorController),
       factory (productFactory),
       linkButton (firstChannel.getDefaultName(), partnerChannel != nullptr ? partnerChannel->getName() : juce::String()),
@@ -29,9 +30,7 @@ ModernChannelStripContainer::ModernChannelStripContainer (int mixIndex, InputCha
         addChildComponent (linkButton);
     }
 
-    lastFirstMode = first.getChannelMode();
-    lastPartnerMode = partner != nullptr ? partner->getChannelMode() : -1;
-    relink (initialState());
+    relink (modes.initial());
 
     // Registering replays each channel's mode; a mode already seen builds nothing again.
     first.addListener (this);
@@ -48,12 +47,6 @@ ModernChannelStripContainer::~ModernChannelStripContainer()
         partner->removeListener (this);
 
     animator.cancelAllAnimations (false);
-}
-
-int ModernChannelStripContainer::initialState() const
-{
-    return StripContainerState::initial (first.getChannelMode(), partner != nullptr,
-                                         partner != nullptr ? partner->getChannelMode() : -1);
 }
 
 std::unique_ptr<ModernChannelStripComponent> ModernChannelStripContainer::makeMono (InputChannelModel& channel)
@@ -269,13 +262,7 @@ void ModernChannelStripContainer::inputChannelChanged (InputChannelModel* channe
     if (parameter != InputChannelModel::modeParameter || (channel != &first && channel != partner))
         return;
 
-    const int mode = (int) value;
-    const bool isFirst = channel == &first;
-    int& lastSeen = isFirst ? lastFirstMode : lastPartnerMode;
-    const int previousMode = lastSeen;
-    lastSeen = mode;
-
-    const int next = StripContainerState::afterModeChange (isFirst, partner != nullptr, mode, previousMode);
+    const int next = modes.modeReported (*channel, (int) value);
     if (next >= 0)
         relink (next);
 }

@@ -2,6 +2,7 @@
 
 #include "models/InputChannelModel.h"
 #include "models/MonitorControllerModel.h"
+#include "ui/panels/StripContainerState.h"
 #include "ui/widgets/ModernChannelStripComponent.h"
 #include "ui/widgets/ModernLinkButton.h"
 
@@ -65,7 +66,6 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    int initialState() const;
     std::unique_ptr<ModernChannelStripComponent> makeMono (InputChannelModel& channel);
     std::unique_ptr<ModernChannelStripComponent> makeTalkback (InputChannelModel& channel);
     void placePair (bool slideIn);
@@ -74,6 +74,7 @@ private:
 
     InputChannelModel& first;
     InputChannelModel* partner;
+    StripContainerState modes;
     MonitorControllerModel* monitor;
     ProductFactory& factory;
     ModernLinkButton linkButton;
@@ -83,7 +84,6 @@ private:
     int state = -1;
     int activeMix;
     bool inputControlsVisible;
-    int lastFirstMode = -1, lastPartnerMode = -1;
     std::function<void()> onWidthChanged;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernChannelStripContainer)

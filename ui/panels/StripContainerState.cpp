@@ -2,34 +2,48 @@
 
 #include "models/InputChannelModel.h"
 
-int StripContainerState::initial (int firstMode, bool hasPartner, int partnerMode)
+StripContainerState::StripContainerState (const InputChannelModel& firstChannel, const InputChannelModel* partnerChannel)
+    : first (firstChannel),
+      partner (partnerChannel),
+      lastFirstMode (firstChannel.getChannelMode()),
+      lastPartnerMode (partnerChannel != nullptr ? partnerChannel->getChannelMode() : -1)
 {
-    if (! hasPartner)
+}
+
+int StripContainerState::initial() const
+{
+    const int firstMode = first.getChannelMode();
+
+    if (partner == nullptr)
         return firstMode == InputChannelModel::talkback ? 4 : 5;
 
     if (firstMode == InputChannelModel::linkedLeft || firstMode == InputChannelModel::linkedRight)
         return 1;
     if (firstMode == InputChannelModel::talkback)
         return 2;
-    if (partnerMode == InputChannelModel::talkback)
+    if (partner->getChannelMode() == InputChannelModel::talkback)
         return 3;
     return 0;
 }
 
-int StripContainerState::afterModeChange (bool isFirst, bool hasPartner, int mode, int previousMode)
+int StripContainerState::modeReported (const InputChannelModel& channel, int mode)
 {
-    // The replay on registering, or a repeat, changes nothing.
+    const bool isFirst = &channel == &first;
+    int& lastSeen = isFirst ? lastFirstMode : lastPartnerMode;
+    const int previousMode = lastSeen;
+    lastSeen = mode;
+
     if (mode == previousMode)
         return -1;
 
     switch (mode)
     {
         case InputChannelModel::talkback:
-            return isFirst ? (hasPartner ? 2 : 4) : 3;
+            return isFirst ? (partner != nullptr ? 2 : 4) : 3;
         case InputChannelModel::linkedLeft:
             return 1;
         case InputChannelModel::mono:
-            if (! hasPartner)
+            if (partner == nullptr)
                 return 5;
             return (isFirst || previousMode == InputChannelModel::talkback) ? 0 : -1;
         default:
