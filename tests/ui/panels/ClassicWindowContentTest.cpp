@@ -434,3 +434,30 @@ TEST (ClassicContainer, AFactoryWithoutClassicStripsShowsNone)
     EXPECT_EQ (container.getState(), ChannelStripContainer::twoMono);
     EXPECT_EQ (container.getLeftStrip(), nullptr);
 }
+
+TEST (ClassicContent, RunsTheClassicPresetDialogsOverItself)
+{
+    ClassicMixerWindow kiv ("kiv8");
+    ASSERT_TRUE (kiv.shown());
+    auto& content = kiv.content();
+
+    for (auto bodyName : { "Load Preset Dialogue Component", "Save Preset Dialogue Component" })
+    {
+        SCOPED_TRACE (bodyName);
+        juce::String seen;
+        juce::MessageManager::callAsync ([&seen] {
+            auto* window = dynamic_cast<juce::DialogWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+            ASSERT_NE (window, nullptr);
+            ASSERT_NE (window->getContentComponent(), nullptr);
+            seen = window->getContentComponent()->getName();
+            window->exitModalState (0);
+        });
+
+        if (juce::String (bodyName).startsWith ("Load"))
+            content.showLoadPresetPage();
+        else
+            content.showSavePresetPage();
+        EXPECT_EQ (seen, bodyName);
+    }
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
