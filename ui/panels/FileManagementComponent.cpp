@@ -56,6 +56,7 @@ void FileManagementComponent::showLoadPresetPage()
     loadPresetPage->setBounds (pageArea);
     addAndMakeVisible (*loadPresetPage);
 
+    overlay.setVisible (true);
     overlay.setOverlayVisible (true);
     overlay.setAccessible (true);
 }
@@ -73,6 +74,7 @@ void FileManagementComponent::showSavePresetPage()
     savePresetPage->setBounds (pageArea);
     addAndMakeVisible (*savePresetPage);
 
+    overlay.setVisible (true);
     overlay.setOverlayVisible (true);
     overlay.setAccessible (true);
 }
@@ -101,6 +103,7 @@ void FileManagementComponent::overlayVisibilityChanged (bool shown)
         return;
     }
 
+    overlay.setVisible (false);
     setVisible (false);
     if (covered != nullptr)
         covered->setAccessible (true);
