@@ -18,8 +18,7 @@ TalkbackChannelComponent::TalkbackChannelComponent (int mixIndex, bool inputCont
 
     talkbackLabel.setFont (juce::Font (10.0f).withExtraKerningFactor (0.1f));
     talkbackLabel.setJustificationType (juce::Justification::centredTop);
-    talkbackLabel.setColour (juce::Label::textColourId, CustomLookAndFeel::colourOr (*this, CustomColourIds::secondaryTextColourId,
-                                                                                     juce::Colour (0xff6d6e70)));
+    updateLabelColour();
     addAndMakeVisible (talkbackLabel);
 
     talkbackButton.setButtonText ("TB");
@@ -75,6 +74,22 @@ TalkbackChannelComponent::TalkbackChannelComponent (int mixIndex, bool inputCont
 TalkbackChannelComponent::~TalkbackChannelComponent()
 {
     monitor.removeListener (this);
+}
+
+void TalkbackChannelComponent::updateLabelColour()
+{
+    talkbackLabel.setColour (juce::Label::textColourId, CustomLookAndFeel::colourOr (*this, CustomColourIds::secondaryTextColourId,
+                                                                                     juce::Colour (0xff6d6e70)));
+}
+
+void TalkbackChannelComponent::lookAndFeelChanged()
+{
+    updateLabelColour();
+}
+
+void TalkbackChannelComponent::parentHierarchyChanged()
+{
+    updateLabelColour();
 }
 
 void TalkbackChannelComponent::setActiveMix (int mixIndex)

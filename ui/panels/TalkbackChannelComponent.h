@@ -28,9 +28,12 @@ public:
     void monitorControllerChanged (int parameter, const juce::var& value) override;
 
     void resized() override;
+    void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
 
 private:
     void showMixControls();
+    void updateLabelColour();
 
     MonitorControllerModel& monitor;
     juce::Label talkbackLabel;

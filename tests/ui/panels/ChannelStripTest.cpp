@@ -3,9 +3,12 @@
 // model's optional row, the talkback strip's mix-dependent controls and icon, and the
 // preamp slot's animation.
 
+#include "tests/models/TestProduct.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/look/AccessibilityAnnouncer.h"
+#include "ui/look/CustomColourIds.h"
+#include "ui/look/CustomLookAndFeel.h"
 #include "ui/panels/InputControlComponent.h"
 #include "ui/panels/MonoChannelComponent.h"
 #include "ui/panels/StereoChannelComponent.h"
@@ -163,12 +166,19 @@ TEST (ChannelStrip, AnAnaloguePairOfTheRackMutesThroughTheInputControlUnit)
 {
     ConnectedInterface kiv ("kiv16");
     StereoChannelComponent mics (0, true, kiv.input (0), kiv.input (1), true);
+    kiv.input (0).setNodeGain (0, 0.0);
+    kiv.input (1).setNodeGain (0, 0.0);
     kiv.clearLog();
 
     click (mics.getMuteButton());
 
     EXPECT_EQ (kiv.bytesWritten (InputControlModel::unitId, 2, 0), (std::vector<uint8_t> { 1, 0, 0, 0 }));
     EXPECT_EQ (kiv.bytesWritten (InputControlModel::unitId, 2, 1), (std::vector<uint8_t> { 1, 0, 0, 0 }));
+
+    // The main mix's crosspoints keep their levels (0 dB at the centre).
+    for (auto& c : crosspoints (kiv))
+        if (c.output < 2)
+            EXPECT_EQ (c.word, 0xFA00) << c.input << " " << c.output;
 }
 
 TEST (ChannelStrip, AFrontPanelMuteLightsTheButtonAndDescribesItWithoutAWrite)
@@ -280,12 +290,22 @@ TEST (ChannelStrip, LoopBackMarkerOnlyWhereTheDeviceHasTheLoopBackPair)
     kiv8.device->setLoopBackSource ({ 0, 0 });
     EXPECT_TRUE (pc1.getLoopBackIndicator()->isActive());
 
-    ConnectedInterface kiv4 ("kiv4");
-    if (kiv4.device->getLoopBackRoutingModel() == nullptr)
-    {
-        MonoChannelComponent mic (0, true, kiv4.input (0), false);
-        EXPECT_EQ (mic.getLoopBackIndicator(), nullptr);
-    }
+    // A microphone is a source of its own type.
+    MonoChannelComponent mic1 (0, true, kiv8.input (0), true);
+    ASSERT_NE (mic1.getLoopBackIndicator(), nullptr);
+    EXPECT_FALSE (mic1.getLoopBackIndicator()->isActive());
+    kiv8.device->setLoopBackSource ({ 5, 0 });
+    EXPECT_FALSE (pc1.getLoopBackIndicator()->isActive());
+    EXPECT_TRUE (mic1.getLoopBackIndicator()->isActive());
+
+    // A product without a loop-back output.
+    const testsupport::TestProduct product (testsupport::TestProduct::kiv8Rows(), true, false);
+    ConnectedInterface noLoopBack ("kiv8", &product);
+    ASSERT_EQ (noLoopBack.device->getLoopBackRoutingModel(), nullptr);
+    MonoChannelComponent pc (0, true, noLoopBack.input (4), true);
+    StereoChannelComponent pair (0, true, noLoopBack.input (4), noLoopBack.input (5), true);
+    EXPECT_EQ (pc.getLoopBackIndicator(), nullptr);
+    EXPECT_EQ (pair.getLoopBackIndicator(), nullptr);
 }
 
 TEST (TalkbackStrip, FaderAndPanOnlyOffTheMainMixAndBothButtonsOnKiv8)
@@ -376,4 +396,114 @@ TEST (PreampSlot, AStripMadeWithHiddenControlsStartsClosed)
     EXPECT_EQ (made->getInputControlComponent()->getAlpha(), 0.0f);
     EXPECT_EQ (made->getFlexBox().items.getReference (1).height, 0.0f);
     EXPECT_EQ (made->getInputControlComponent()->getWidth(), 200);
+}
+
+TEST (ChannelStrip, MetersFollowTheirChannelsAndAltOnAClipResetsTheMixer)
+{
+    ConnectedInterface kiv ("kiv8");
+    StereoChannelComponent pc (0, true, kiv.input (4), kiv.input (5), true);
+    auto& meters = pc.getMeters();
+    ASSERT_EQ (meters.getNumChannels(), 2);
+    EXPECT_EQ (meters.getMeter (1)->getChannelName(), "PC 2");
+
+    kiv.input (5).setClipState (InputChannelModel::clipped);
+    EXPECT_FALSE (meters.getMeter (0)->isClipping());
+    EXPECT_TRUE (meters.getMeter (1)->isClipping());
+
+    kiv.input (0).setClipState (InputChannelModel::clipped);
+    click (meters.getMeter (1)->getClipButton(), juce::ModifierKeys::altModifier);
+    EXPECT_FALSE (meters.getMeter (1)->isClipping());
+    EXPECT_EQ (kiv.input (0).getClipState(), InputChannelModel::clipReset) << "the whole mixer's clips are reset";
+}
+
+TEST (ChannelStrip, OnScreenChangesAreAnnounced)
+{
+    std::vector<juce::String> announced;
+    AccessibilityAnnouncer::ScopedSink sink ([&] (const juce::String& text, auto) { announced.push_back (text); });
+
+    ConnectedInterface kiv ("kiv8");
+    MonoChannelComponent pc1 (0, true, kiv.input (4), true);
+    pc1.addToDesktop (0);
+    pc1.setVisible (true);
+
+    kiv.input (4).setMute (true);
+    EXPECT_EQ (pc1.getMuteButton().getDescription(), "PC 1 mute button, on");
+
+    ASSERT_NE (pc1.getLoopBackIndicator(), nullptr);
+    EXPECT_EQ (pc1.getLoopBackIndicator()->getAlpha(), 0.0f);
+    kiv.device->setLoopBackSource ({ 0, 0 });
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return pc1.getLoopBackIndicator()->getAlpha() == 1.0f; }, 3000));
+
+    pc1.removeFromDesktop();
+
+    const std::vector<juce::String> expected { "PC 1 mute button, on", "New loopback source is PC 1" };
+    EXPECT_EQ (announced, expected);
+}
+
+TEST (ChannelStrip, PaintsItsBackgroundWithALineUnderTheNameAndAtItsLeftEdge)
+{
+    ConnectedInterface kiv ("kiv8");
+    MonoChannelComponent pc1 (0, true, kiv.input (4), true);
+    const auto image = pc1.createComponentSnapshot (pc1.getLocalBounds(), true, 1.0f);
+    const auto outline = CustomLookAndFeel::colourOr (pc1, CustomColourIds::outlineColourId, juce::Colour (0xff2f3032));
+    const auto background = CustomLookAndFeel::colourOr (pc1, CustomColourIds::backgroundColourId, juce::Colour (0xff151618));
+
+    EXPECT_EQ (image.getPixelAt (50, InputChannelStripComponent::nameHeight), outline);
+    EXPECT_EQ (image.getPixelAt (0, 300), outline);
+    EXPECT_EQ (image.getPixelAt (50, InputChannelStripComponent::nameHeight + 2), background);
+}
+
+TEST (ChannelStrip, LayoutOfTheMonoAndStereoStrips)
+{
+    ConnectedInterface kiv ("kiv8");
+    MonoChannelComponent mono (0, true, kiv.input (6), true);
+    StereoChannelComponent stereo (0, true, kiv.input (4), kiv.input (5), true);
+    ASSERT_EQ (stereo.getNameLabel().getY(), 0) << "no colour bar height under the framework's look";
+
+    // Pan band 55 to 187, link row at 187, solo and mute centred in the 57 pixels after it.
+    EXPECT_EQ (mono.getChannelControls (0).getPanSlider().getBounds(), juce::Rectangle<int> (4, 75, 92, 92));
+    EXPECT_EQ (stereo.getChannelControls (0).getPanSlider().getBounds(), juce::Rectangle<int> (4, 75, 92, 92));
+    EXPECT_EQ (stereo.getChannelControls (1).getPanSlider().getBounds(), juce::Rectangle<int> (104, 75, 92, 92));
+    EXPECT_EQ (stereo.getLinkRowY(), 187);
+    EXPECT_EQ (stereo.getSoloButton().getBounds(), juce::Rectangle<int> (20, 226, 80, 28));
+    EXPECT_EQ (stereo.getMuteButton().getBounds(), juce::Rectangle<int> (100, 226, 80, 28));
+
+    // Without a preamp strip the fader group fills the column down to the bottom margin.
+    const auto& group = stereo.getFaderGroup();
+    EXPECT_EQ (group.getY(), 269);
+    EXPECT_EQ (group.getBottom(), 640 - 8);
+    const int h = group.getHeight();
+    EXPECT_EQ (stereo.getChannelControls (1).getFader().getBounds(), juce::Rectangle<int> (100, 0, 100, h));
+    EXPECT_EQ (stereo.getMeters().getBounds(), juce::Rectangle<int> (27, 0, 57, h));
+    EXPECT_EQ (stereo.getChannelControls (0).getFader().getParentComponent(), nullptr) << "the left fader is not shown";
+
+    EXPECT_EQ (mono.getChannelControls (0).getFader().getBounds(), juce::Rectangle<int> (38, 0, 62, h));
+    EXPECT_EQ (mono.getMeters().getBounds(), juce::Rectangle<int> (9, 0, 30, h));
+}
+
+TEST (TalkbackStrip, GainBoostAndPolarityShowWhatTheInterfaceTook)
+{
+    ConnectedInterface kiv ("kiv8");
+    auto made = kiv.factory->createTalkbackStrip (0, true, kiv.input (0));
+    auto& controls = strip<TalkbackChannelComponent> (made).getChannelControls (0);
+
+    click (controls.getGainBoostButton());
+    EXPECT_TRUE (kiv.input (0).isGainBoosted());
+    EXPECT_TRUE (controls.getGainBoostButton().getToggleState());
+
+    // A refused write leaves the model, and so the button, as they were.
+    testsupport::SimulatedInterfaces::failRequests (kiv.serial, KIVSIM_SET, KIVSIM_ANY, KIVSIM_ANY, KIVSIM_ANY, 1);
+    click (controls.getGainBoostButton());
+    EXPECT_TRUE (kiv.input (0).isGainBoosted());
+    EXPECT_TRUE (controls.getGainBoostButton().getToggleState());
+
+    testsupport::SimulatedInterfaces::failRequests (kiv.serial, KIVSIM_SET, KIVSIM_ANY, KIVSIM_ANY, KIVSIM_ANY, 1);
+    click (controls.getPolarityButton());
+    EXPECT_FALSE (kiv.input (0).isPolarityInverted());
+    EXPECT_FALSE (controls.getPolarityButton().getToggleState());
+    EXPECT_EQ (controls.getPolarityButton().getDescription(), "MIC 1 Polarity off");
+
+    click (controls.getPolarityButton());
+    EXPECT_TRUE (kiv.input (0).isPolarityInverted());
+    EXPECT_EQ (controls.getPolarityButton().getDescription(), "MIC 1 Polarity on");
 }

@@ -140,3 +140,22 @@ TEST (StereoPreamp, TwoStripsSideBySideTheRightTakingTheOddPixel)
     EXPECT_EQ (pair.getLeft().getBounds(), juce::Rectangle<int> (0, 0, 100, 70));
     EXPECT_EQ (pair.getRight().getBounds(), juce::Rectangle<int> (100, 0, 101, 70));
 }
+
+TEST (PreampLayout, ButtonsLeftKnobRightLabelUnderTheKnob)
+{
+    ConnectedInterface kiv ("kiv16");
+    InputControlComponent withInst (&kiv.inputControl(), 0, 2);
+    InputControlComponent plain (&kiv.inputControl(), 4, 2);
+
+    EXPECT_EQ (withInst.getPhantomButton().getBounds(), juce::Rectangle<int> (7, 0, 35, 35));
+    EXPECT_EQ (withInst.getInstrumentButton()->getBounds(), juce::Rectangle<int> (7, 35, 35, 35));
+    EXPECT_EQ (plain.getPhantomButton().getBounds(), juce::Rectangle<int> (4, 7, 46, 46));
+
+    for (auto* strip : { &withInst, &plain })
+    {
+        EXPECT_EQ (strip->getGainLabel().getBounds(), juce::Rectangle<int> (50, 56, 46, 10));
+        EXPECT_EQ (strip->getGainKnob().getBounds(), juce::Rectangle<int> (43, 0, 60, 60));
+        EXPECT_EQ (strip->getGainLabel().getText(), "GAIN");
+        EXPECT_FALSE (strip->getGainLabel().isAccessible());
+    }
+}

@@ -73,6 +73,7 @@ TEST (StripContainer, StereoThenMonoWritesTheModesAndSlidesTheStrips)
     EXPECT_EQ (c.getLeftStrip()->getBounds(), juce::Rectangle<int> (0, 0, 100, height));
     EXPECT_EQ (c.getRightStrip()->getBounds(), juce::Rectangle<int> (100, 0, 100, height));
     EXPECT_EQ (c.getLinkButton().getButton().getButtonText(), "MONO");
+    EXPECT_EQ (c.getLinkButton().getButton().getDescription(), c.getLinkButton().getMonoDescription());
 }
 
 TEST (StripContainer, PartnerToTalkbackAndBack)
@@ -175,4 +176,66 @@ TEST (StripContainer, DeletingInTheMiddleOfASlideIsClean)
         testsupport::runMessageLoopFor (400);
     }
     testsupport::runMessageLoopFor (300);
+}
+
+TEST (StripContainer, PreampVisibilityAndTypeLabelsReachEveryStrip)
+{
+    ConnectedInterface kiv ("kiv8");
+    Container pair (kiv, 0, 1);
+    auto& c = pair.container;
+
+    c.setInputControlsVisible (false);
+    for (auto* strip : { c.getLeftStrip(), c.getRightStrip() })
+        EXPECT_FALSE (strip->areInputControlsVisible());
+
+    c.setTypeLabelsShown (true);
+    EXPECT_TRUE (dynamic_cast<MonoChannelComponent*> (c.getLeftStrip())->getNameLabel().isTypeLabelShown());
+
+    // Strips built later take the stored flag.
+    kiv.input (1).setChannelMode (InputChannelModel::linkedRight);
+    kiv.input (0).setChannelMode (InputChannelModel::linkedLeft);
+    ASSERT_NE (c.getStereoStrip(), nullptr);
+    EXPECT_FALSE (c.getStereoStrip()->areInputControlsVisible());
+}
+
+TEST (StripContainer, AccessibleOnlyWhileWhollyInsideTheVisibleArea)
+{
+    ConnectedInterface kiv ("kiv8");
+    Container pair (kiv, 0, 1);
+    auto& c = pair.container;
+    c.setTopLeftPosition (100, 0);
+
+    c.updateAccessibility ({ 0, 0, 400, height });
+    EXPECT_TRUE (c.isAccessible());
+    c.updateAccessibility ({ 0, 0, 250, height });
+    EXPECT_FALSE (c.isAccessible());
+}
+
+TEST (StripContainer, LinkingAnAnaloguePairOfTheRackWritesTheInterfacesLink)
+{
+    ConnectedInterface kiv ("kiv16");
+    Container pair (kiv, 0, 1);
+    auto& c = pair.container;
+    const auto linkWrites = [&kiv] {
+        std::vector<modeltests::Write> result;
+        for (auto& w : modeltests::writesTo (kiv, InputControlModel::unitId))
+            if (w.selector == 3)
+                result.push_back (w);
+        return result;
+    };
+
+    kiv.clearLog();
+    click (c.getLinkButton().getButton());
+    ASSERT_EQ (c.getState(), ModernChannelStripContainer::stereo);
+    auto written = linkWrites();
+    ASSERT_FALSE (written.empty());
+    for (auto& w : written)
+        EXPECT_NE (w.value, 0) << w;
+
+    kiv.clearLog();
+    click (c.getLinkButton().getButton());
+    ASSERT_EQ (c.getState(), ModernChannelStripContainer::twoMono);
+    written = linkWrites();
+    ASSERT_FALSE (written.empty());
+    EXPECT_EQ (written.back().value, 0);
 }

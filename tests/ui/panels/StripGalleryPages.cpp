@@ -5,26 +5,17 @@
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/panels/ModernChannelStripContainer.h"
 #include "ui/panels/StereoInputControlComponent.h"
+#include "ui/widgets/IlluminatedButton.h"
 
 #include <cstdlib>
 
 namespace
 {
-/** The simulated interfaces of the gallery live in a folder of their own. */
-void useOwnSimulationFolder()
-{
-    if (std::getenv ("KIV_SIM_DIR") != nullptr)
-        return;
-    const auto folder = juce::File::createTempFile ("kiv-sim-gallery");
-    folder.createDirectory();
-    ::setenv ("KIV_SIM_DIR", folder.getFullPathName().toRawUTF8(), 1);
-}
-
 /** A page whose interface outlives the board with the strips on it. */
 struct InterfacePage : juce::Component
 {
     InterfacePage (const std::string& model, int width, int height)
-        : kiv ((useOwnSimulationFolder(), model)), board (width, height)
+        : kiv ((panelstests::useOwnSimulationFolder(), model)), board (width, height)
     {
         addAndMakeVisible (board);
         setSize (width, height);
@@ -39,6 +30,17 @@ struct InterfacePage : juce::Component
     panelstests::ConnectedInterface kiv;
     gallery::Board board;
 };
+/** Runs every button's colour fade to its end, so lit buttons show lit. */
+void finishButtonFades (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* button = dynamic_cast<IlluminatedButton*> (child))
+            for (int step = 0; step < 10; ++step)
+                button->timerCallback();
+        finishButtonFades (*child);
+    }
+}
 } // namespace
 
 GALLERY_PAGE ("panels/strips", [] (gallery::Context&) -> std::unique_ptr<juce::Component> {
@@ -56,6 +58,7 @@ GALLERY_PAGE ("panels/strips", [] (gallery::Context&) -> std::unique_ptr<juce::C
     page->place (kiv.factory->createChannelStrip (0, false, kiv.input (9), nullptr), { 330, 10, 100, 640 });
     page->place (kiv.factory->createTalkbackStrip (0, true, kiv.input (4)), { 440, 10, 100, 640 });
     page->place (kiv.factory->createTalkbackStrip (1, true, kiv.input (5)), { 550, 10, 100, 640 });
+    finishButtonFades (*page);
     return page;
 })
 
@@ -69,5 +72,6 @@ GALLERY_PAGE ("panels/preamps-and-container", [] (gallery::Context&) -> std::uni
                                                                     kiv.device->getMonitorControllerModel(), *kiv.factory,
                                                                     std::function<void()> {}, true, true);
     page->place (std::move (container), { 10, 90, 200, 640 });
+    finishButtonFades (*page);
     return page;
 })
