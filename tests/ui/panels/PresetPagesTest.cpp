@@ -41,7 +41,7 @@ struct PresetPages : ::testing::TestWithParam<Host>
     /** The window closes with the pages only where the pages are its whole content. */
     void expectWindowAfterClose()
     {
-        EXPECT_EQ (host.window->closeRequests, GetParam() == Host::kiv4PresetWindow ? 1 : 0);
+        EXPECT_EQ (host.closeRequests(), GetParam() == Host::kiv4PresetWindow ? 1 : 0);
     }
 
     PageWorld world;
@@ -218,7 +218,7 @@ TEST_P (PresetPages, SavingUnderAnExistingNameAsksFirst)
     EXPECT_EQ (file.loadFileAsString(), before);
     EXPECT_NE (host.pages->getSavePage(), nullptr);
     EXPECT_EQ (host.pages->getLastPresetName(), "");
-    EXPECT_EQ (host.window->closeRequests, 0);
+    EXPECT_EQ (host.closeRequests(), 0);
 
     // OK: replaced, remembered, closed.
     world.boxAnswer = 1;
@@ -278,7 +278,7 @@ TEST_P (PresetPages, AFailedSaveIsToldAndKeepsThePage)
     EXPECT_EQ (world.boxes[0].message, "The preset could not be written.");
     EXPECT_NE (host.pages->getSavePage(), nullptr);
     EXPECT_EQ (host.pages->getLastPresetName(), "");
-    EXPECT_EQ (host.window->closeRequests, 0);
+    EXPECT_EQ (host.closeRequests(), 0);
 }
 
 TEST_P (PresetPages, ExportKeepsThePageAndTheLastName)
@@ -287,7 +287,7 @@ TEST_P (PresetPages, ExportKeepsThePageAndTheLastName)
     host.presets->showLoadPresetPage();
     press (*host.pages->getLoadPage()->getListModel().getRowComponent (0), 2);
     ASSERT_EQ (host.pages->getLastPresetName(), "Live");
-    host.window->closeRequests = 0;
+    const int closesBefore = host.closeRequests();
 
     host.presets->showSavePresetPage();
     auto& page = *host.pages->getSavePage();
@@ -302,7 +302,7 @@ TEST_P (PresetPages, ExportKeepsThePageAndTheLastName)
     EXPECT_TRUE (world.dialogueAnswer.loadFileAsString().contains ("name=\"Stage Set\""));
     EXPECT_NE (host.pages->getSavePage(), nullptr);
     EXPECT_EQ (host.pages->getLastPresetName(), "Live");
-    EXPECT_EQ (host.window->closeRequests, 0);
+    EXPECT_EQ (host.closeRequests(), closesBefore);
 }
 
 TEST_P (PresetPages, EscapeClosesEitherPageWithItsClosingText)
@@ -322,7 +322,7 @@ TEST_P (PresetPages, EscapeClosesEitherPageWithItsClosingText)
                                                             : FileManagementComponent::saveClosingText()));
         EXPECT_FALSE (host.pages->keyPressed (juce::KeyPress ('a')));
     }
-    EXPECT_EQ (host.window->closeRequests, GetParam() == Host::kiv4PresetWindow ? 2 : 0);
+    EXPECT_EQ (host.closeRequests(), GetParam() == Host::kiv4PresetWindow ? 2 : 0);
 
     // The name field lets Escape through to the host.
     host.presets->showSavePresetPage();
