@@ -26,6 +26,7 @@ void ModernPresetListModel::refresh()
 
 int ModernPresetListModel::getNumRows()
 {
+    ++listQueries;
     return names.size();
 }
 
@@ -36,6 +37,7 @@ PresetModel* ModernPresetListModel::getRowComponent (int row) const
 
 juce::Component* ModernPresetListModel::refreshComponentForRow (int row, bool, juce::Component* existing)
 {
+    ++listQueries;
     if (! juce::isPositiveAndBelow (row, names.size()))
     {
         delete existing;
