@@ -4,6 +4,7 @@
 
 #include "tests/support/ScopedDefaultLook.h"
 #include "tests/ui/panels/PresetPageTestSupport.h"
+#include "ui/look/CustomColourIds.h"
 #include "ui/look/KivLookAndFeel.h"
 
 using namespace presetpagetests;
@@ -408,6 +409,14 @@ TEST_F (DrawnPanel, TheOverlayDarkensThePanel)
     const auto after = pixelAt (*p.panel, corner);
     EXPECT_LT (after.getBrightness(), before.getBrightness() * 0.5f + 0.01f);
     EXPECT_EQ (p.panel->getPresetPages().getBounds(), p.panel->getLocalBounds());
+    EXPECT_TRUE (p.panel->getPresetPages().getOverlay().isVisible());
+}
+
+TEST_F (DrawnPanel, TheBackgroundTakesTheLooksColour)
+{
+    const auto colour = look->findColour (CustomColourIds::backgroundColourId);
+    EXPECT_EQ (p.panel->getBackground().getColour(), colour);
+    EXPECT_EQ (pixelAt (*p.panel, { 3, 3 }), colour);
 }
 
 TEST_F (DrawnPanel, TheKnobIsCentredAtTheLargestSize)

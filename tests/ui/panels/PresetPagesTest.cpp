@@ -3,6 +3,7 @@
 // interfaces, each test in its own application-data folder: loading, renaming, deleting,
 // saving, exporting, closing, and every failure told rather than shown as success.
 
+#include "app/dialogs/ModernGenericDialogueComponent.h"
 #include "tests/ui/panels/PresetPageTestSupport.h"
 
 using namespace presetpagetests;
@@ -416,3 +417,55 @@ TEST_P (PresetPages, TheHostMayGoWhileAMessageIsUp)
 INSTANTIATE_TEST_SUITE_P (Hosts, PresetPages,
                           ::testing::Values (Host::kiv8MixerContent, Host::kiv4Panel, Host::kiv4PresetWindow),
                           [] (const auto& info) { return nameOf (info.param); });
+
+//==============================================================================
+TEST (PresetPageParts, FadeInOneAfterAnotherEachTimeThePageShows)
+{
+    PageWorld world ("kiv4");
+    PageHost host (Host::kiv4PresetWindow, *world.kiv.device);
+    host.presets->showSavePresetPage();
+    auto& page = *host.pages->getSavePage();
+
+    EXPECT_NE (page.getLogo(), nullptr) << "the product's logo";
+    EXPECT_EQ (page.getFirstHeading().getText(), "SAVE MIXER");
+    EXPECT_EQ (page.getFirstHeading().getName(), "SAVE Preset Heading1 Label");
+    EXPECT_EQ (page.getNameEditor().getWidth(), 300);
+    EXPECT_EQ (page.getExportButton().getWidth(), 280);
+    EXPECT_TRUE (page.isAnimating());
+    EXPECT_LT (page.getExportButton().getAlpha(), 0.01f) << "the file button starts 750 ms later";
+
+    page.finishAnimation();
+    for (juce::Component* part : { (juce::Component*) &page.getFirstHeading(), (juce::Component*) &page.getNameEditor(),
+                                   (juce::Component*) &page.getSaveButton(), (juce::Component*) &page.getExportButton() })
+        EXPECT_EQ (part->getAlpha(), 1.0f) << part->getName();
+
+    page.setVisible (false);
+    EXPECT_EQ (page.getSaveButton().getAlpha(), 0.0f) << "hidden at once";
+}
+
+TEST (PresetMessages, TheProgramsBoxAsksWithTheWarningIcon)
+{
+    testsupport::ScopedOnDesktop::prepareDisplay();
+    const PresetMessageBox::ScopedRunner programBox (nullptr);
+    juce::String title;
+    bool cancelShown = false, icon = false;
+
+    juce::MessageManager::callAsync ([&]
+    {
+        auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+        if (dialog == nullptr)
+            return;
+        title = dialog->getName();
+        if (auto* body = dynamic_cast<ModernGenericDialogueComponent*> (dialog->getContentComponent()))
+        {
+            cancelShown = body->getCancelButton().isVisible();
+            icon = body->getIcon() != nullptr;
+        }
+        dialog->exitModalState (1);
+    });
+
+    EXPECT_TRUE (PresetMessageBox::run ("Preset already exists", "Click OK to replace", true, nullptr));
+    EXPECT_EQ (title, "Preset already exists");
+    EXPECT_TRUE (cancelShown);
+    EXPECT_TRUE (icon);
+}
