@@ -327,15 +327,15 @@ TEST (KivSystemPanel, WithoutTheOutputUnitTheKnobStaysAtZeroDecibels)
 //==============================================================================
 namespace
 {
-struct DrawnPanel : ::testing::Test
+struct DrawnKivSystemPanel : ::testing::Test
 {
-    DrawnPanel()
+    DrawnKivSystemPanel()
     {
         window.setContentNonOwned (p.panel.get(), true);
         window.setVisible (true);
     }
 
-    ~DrawnPanel() override { window.clearContentComponent(); }
+    ~DrawnKivSystemPanel() override { window.clearContentComponent(); }
 
     juce::Colour pixelAt (juce::Component& c, juce::Point<int> at)
     {
@@ -372,7 +372,7 @@ void settleFades (IlluminatedButton& b)
 }
 } // namespace
 
-TEST_F (DrawnPanel, LitButtonsShowTheirColours)
+TEST_F (DrawnKivSystemPanel, LitButtonsShowTheirColours)
 {
     p.frontPanel (inputUnit, 0, 0, 1);  // 48V on input 0, not on input 1
     p.frontPanel (inputUnit, 5, 0, 1);  // Trim Wise on
@@ -397,7 +397,7 @@ TEST_F (DrawnPanel, LitButtonsShowTheirColours)
     EXPECT_GE (frameDistance (p.panel->getPhantomButton (1)), 200);
 }
 
-TEST_F (DrawnPanel, TheOverlayDarkensThePanel)
+TEST_F (DrawnKivSystemPanel, TheOverlayDarkensThePanel)
 {
     const juce::Point<int> corner (5, p.panel->getHeight() - 5);
     const auto before = pixelAt (*p.panel, corner);
@@ -412,14 +412,14 @@ TEST_F (DrawnPanel, TheOverlayDarkensThePanel)
     EXPECT_TRUE (p.panel->getPresetPages().getOverlay().isVisible());
 }
 
-TEST_F (DrawnPanel, TheBackgroundTakesTheLooksColour)
+TEST_F (DrawnKivSystemPanel, TheBackgroundTakesTheLooksColour)
 {
     const auto colour = look->findColour (CustomColourIds::backgroundColourId);
     EXPECT_EQ (p.panel->getBackground().getColour(), colour);
     EXPECT_EQ (pixelAt (*p.panel, { 3, 3 }), colour);
 }
 
-TEST_F (DrawnPanel, TheKnobIsCentredAtTheLargestSize)
+TEST_F (DrawnKivSystemPanel, TheKnobIsCentredAtTheLargestSize)
 {
     window.setSize (980, 980);
     p.panel->setSize (980, 980);
