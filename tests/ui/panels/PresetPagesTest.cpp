@@ -400,18 +400,52 @@ TEST_P (PresetPages, AnUnloadableFileIsToldAndSendsNothing)
 
 TEST_P (PresetPages, TheHostMayGoWhileAMessageIsUp)
 {
-    // An unplug while the box asks: the window, its content and the store go.
-    world.savePreset ("Live");
-    host.presets->showSavePresetPage();
-    host.pages->getSavePage()->getNameEditor().setText ("Live");
-    const auto file = world.folder.presets().getChildFile ("live.xml");
-    const auto before = file.loadFileAsString();
-    world.duringBox = [this] { host.window.reset(); };
+    // An unplug while a box is up: the window, its content, the pages and the store go.
+    const struct { const char* asking; std::function<void (PageWorld&, PageHost&)> act; } cases[] = {
+        { "save over an existing name", [] (PageWorld&, PageHost& h)
+          {
+              h.presets->showSavePresetPage();
+              h.pages->getSavePage()->getNameEditor().setText ("Live");
+              clickButton (h.pages->getSavePage()->getSaveButton());
+          } },
+        { "rename to a name in use", [] (PageWorld& w, PageHost& h)
+          {
+              w.savePreset ("Warm");
+              h.presets->showLoadPresetPage();
+              auto& row = *h.pages->getLoadPage()->getListModel().getRowComponent (0);
+              press (row, 1);
+              press (row, 1);
+              row.timerCallback();
+              row.getLabel().getCurrentTextEditor()->setText ("Warm", false);
+              row.getLabel().hideEditor (false);
+          } },
+        { "an unloadable file", [] (PageWorld& w, PageHost& h)
+          {
+              w.dialogueAnswer = w.folder.root.getChildFile ("junk.xml");
+              w.dialogueAnswer.replaceWithText ("junk");
+              h.presets->showLoadPresetPage();
+              clickButton (h.pages->getLoadPage()->getFileButton());
+              testsupport::runMessageLoopUntil ([&w] { return ! w.boxes.empty(); });
+          } },
+    };
 
-    host.pages->presetNameEntered ("Live");
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.asking);
+        PageWorld w (modelOf (GetParam()));
+        auto h = std::make_unique<PageHost> (GetParam(), *w.kiv.device);
+        w.savePreset ("Live");
+        const auto file = w.folder.presets().getChildFile ("live.xml");
+        const auto before = file.loadFileAsString();
+        w.duringBox = [&h] { h.reset(); };
 
-    EXPECT_EQ (host.window, nullptr);
-    EXPECT_EQ (file.loadFileAsString(), before);
+        c.act (w, *h);
+
+        EXPECT_EQ (w.boxes.size(), 1u);
+        EXPECT_EQ (h, nullptr);
+        EXPECT_EQ (file.loadFileAsString(), before);
+        EXPECT_TRUE (w.names().contains ("Live"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, PresetPages,
