@@ -484,11 +484,19 @@ TEST (PresetMessages, TheProgramsBoxAsksWithTheWarningIcon)
     juce::String title;
     bool cancelShown = false, icon = false;
 
-    juce::MessageManager::callAsync ([&]
+    // Answers the box once it is up; gives up (cancelling every modal box) after a while.
+    int looks = 0;
+    std::function<void()> answer = [&]
     {
         auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
         if (dialog == nullptr)
+        {
+            if (++looks < 500)
+                juce::Timer::callAfterDelay (10, answer);
+            else
+                juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
             return;
+        }
         title = dialog->getName();
         if (auto* body = dynamic_cast<ModernGenericDialogueComponent*> (dialog->getContentComponent()))
         {
@@ -496,7 +504,8 @@ TEST (PresetMessages, TheProgramsBoxAsksWithTheWarningIcon)
             icon = body->getIcon() != nullptr;
         }
         dialog->exitModalState (1);
-    });
+    };
+    juce::MessageManager::callAsync (answer);
 
     EXPECT_TRUE (PresetMessageBox::run ("Preset already exists", "Click OK to replace", true, nullptr));
     EXPECT_EQ (title, "Preset already exists");
