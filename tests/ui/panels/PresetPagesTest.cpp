@@ -512,3 +512,17 @@ TEST (PresetMessages, TheProgramsBoxAsksWithTheWarningIcon)
     EXPECT_TRUE (cancelShown);
     EXPECT_TRUE (icon);
 }
+
+TEST (Kiv4PanelWindow, KeepsItsWindowSquareWithinTheLimits)
+{
+    PageWorld world ("kiv4");
+    PageHost host (Host::kiv4Panel, *world.kiv.device);
+    ASSERT_NE (host.panel, nullptr);
+
+    auto* constrainer = host.window->getConstrainer();
+    ASSERT_EQ (constrainer, &host.panel->getConstrainer());
+    EXPECT_NEAR (constrainer->getFixedAspectRatio(), 1.0, 0.01) << "no native frame under a bare X server";
+    EXPECT_EQ (constrainer->getMinimumWidth(), 400);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 980);
+    EXPECT_EQ (host.panel->getWidth(), 653);
+}
