@@ -130,8 +130,10 @@ void FileManagementComponent::closePages()
 
 void FileManagementComponent::presetChosen (const juce::String& name)
 {
-    if (store.loadPreset (name))
-        lastPresetName = name;
+    // A preset whose file has gone loads nothing, and nothing tells otherwise.
+    if (! store.loadPreset (name))
+        return;
+    lastPresetName = name;
     if (onCompleted != nullptr)
         onCompleted (name);
 }

@@ -73,7 +73,7 @@ struct Kiv4WindowFactory : panelstests::TestStripFactory
 struct MixerContent : juce::Component, Serializable
 {
     MixerContent (TessmarInterface& device)
-        : pages (device, this, &strips)
+        : pages (device, this, &strips, [this] (const juce::String& name) { completed.add (name); })
     {
         addAndMakeVisible (strips);
         addChildComponent (pages);
@@ -91,7 +91,7 @@ struct MixerContent : juce::Component, Serializable
 
     juce::Component strips;
     FileManagementComponent pages;
-    juce::StringArray restored;
+    juce::StringArray restored, completed;
 };
 
 enum class Host

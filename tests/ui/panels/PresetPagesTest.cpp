@@ -81,6 +81,23 @@ TEST_P (PresetPages, DoubleClickLoadsThePresetAndClosesThePages)
     EXPECT_EQ (host.pages->getPageKind(), FileManagementComponent::noPage);
     EXPECT_EQ (host.pages->getLoadPage(), nullptr);
     EXPECT_EQ (host.pages->getLastPresetName(), "Bright");
+    if (host.mixer != nullptr)
+        EXPECT_EQ (host.mixer->completed, juce::StringArray ("Bright"));
+    expectWindowAfterClose();
+}
+
+TEST_P (PresetPages, APresetWhoseFileWentLoadsNothingAndStillCloses)
+{
+    auto& page = openLoadPage();
+    ASSERT_TRUE (PresetStore::deletePreset ("Bright", *world.kiv.definition)); // by another window
+
+    press (row (page, 0), 2);
+
+    EXPECT_TRUE (world.writes().empty());
+    EXPECT_EQ (host.pages->getLoadPage(), nullptr);
+    EXPECT_EQ (host.pages->getLastPresetName(), "");
+    if (host.mixer != nullptr)
+        EXPECT_TRUE (host.mixer->completed.isEmpty()) << "nothing was loaded";
     expectWindowAfterClose();
 }
 
