@@ -23,53 +23,7 @@ using testsupport::runMessageLoopUntil;
 namespace
 {
 /** A mixer window in the classic look, opened as the window manager opens one. */
-struct ClassicMixerWindow
-{
-    explicit ClassicMixerWindow (const std::string& model, bool withSections = true)
-        : kiv (model), factory (*kiv.device, modelNamed (model), withSections)
-    {
-        testsupport::ScopedOnDesktop::prepareDisplay();
-        descriptor = kiv.definition->getWindowDescriptors().at (mixerWindowOf (model));
-        window = std::make_unique<ConsoleWindow> (*kiv.device, factory, &menu, 0, mixerWindowOf (model), descriptor,
-                                                  std::function<void()>());
-    }
-
-    ~ClassicMixerWindow() { window.reset(); }
-
-    ClassicWindowContent& content() const { return dynamic_cast<ClassicWindowContent&> (window->getWindowContent()); }
-
-    bool shown() const
-    {
-        if (! runMessageLoopUntil ([this] { return window->isShowing() && ! content().isFirstPaintPending(); }))
-            return false;
-        runMessageLoopFor (300);
-        return settled();
-    }
-
-    bool settled() const
-    {
-        return runMessageLoopUntil ([this] {
-            return ! window->getAnimator().isAnimating() && ! utility::FlexItemAnimator::getInstance()->isAnimating();
-        }, 3000);
-    }
-
-    int containers (int group) const
-    {
-        int n = 0;
-        for (auto& [key, container] : content().getStrips())
-            n += key.first == group ? 1 : 0;
-        return n;
-    }
-
-    juce::ApplicationCommandManager commands;
-    PanelCommandManager::Scoped scopedCommands { commands };
-    testsupport::ScopedDefaultLook<KivLookAndFeel> look;
-    ConnectedInterface kiv;
-    ClassicTestFactory factory;
-    TestMenuModel menu;
-    WindowDescriptor descriptor;
-    std::unique_ptr<ConsoleWindow> window;
-};
+using ClassicMixerWindow = BasicMixerWindow<ClassicWindowContent, ClassicTestFactory, 0>;
 
 struct CountingListener : WindowContentListener
 {
@@ -264,7 +218,7 @@ TEST (ClassicContent, ClockErrorsFollowEitherPortUnlessTheClockIsInternal)
 TEST (ClassicContent, GivesThePreviousDefaultLookBackWhenItGoes)
 {
     ClassicMixerWindow kiv ("kiv8");
-    auto* before = kiv.look.get();
+    auto* before = kiv.productLook.get();
     ASSERT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &kiv.content().getClassicLook());
     kiv.content().setGroupVisible (0, true);
 
@@ -279,7 +233,7 @@ TEST (ClassicContent, GivesThePreviousDefaultLookBackWhenItGoes)
 TEST (ClassicContent, AProductWithoutClassicSectionsGetsEmptyOnes)
 {
     testsupport::DebugCapture debug;
-    ClassicMixerWindow kiv ("kiv8", false);
+    ClassicMixerWindow kiv ("kiv8", {}, {}, false);
     auto& content = kiv.content();
     EXPECT_EQ (content.getMasterSection().getWidth(), 0);
     EXPECT_EQ (content.getSystemSection().getWidth(), 0);

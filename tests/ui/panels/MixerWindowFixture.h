@@ -10,6 +10,7 @@
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "tests/ui/panels/WindowTestFactory.h"
 #include "products/ProductDefinition.h"
+#include "modules/utility/FlexItemAnimator.h"
 #include "ui/look/KivLookAndFeel.h"
 #include "ui/panels/ConsoleWindow.h"
 #include "ui/panels/ModernWindowContent.h"
@@ -33,21 +34,25 @@ inline TestStripFactory::Model modelNamed (const std::string& model)
 /** The window number of the model's mixer: 2 (loop-back mixer) on KIV 4, else 0. */
 inline int mixerWindowOf (const std::string& model) { return model == "kiv4" ? 2 : 0; }
 
-struct MixerWindow
+/** A mixer window of the look (0 classic, 2 the product look) with the content that look
+    gives, over the factory made with the model and any further arguments. */
+template <class Content, class Factory, int look>
+struct BasicMixerWindow
 {
-    explicit MixerWindow (const std::string& model, const testsupport::Removal& removal = {},
-                          std::function<void()> onClose = {})
-        : kiv (model, nullptr, removal), factory (*kiv.device, modelNamed (model))
+    template <class... FactoryArgs>
+    explicit BasicMixerWindow (const std::string& model, const testsupport::Removal& removal = {},
+                               std::function<void()> onClose = {}, FactoryArgs&&... factoryArgs)
+        : kiv (model, nullptr, removal), factory (*kiv.device, modelNamed (model), std::forward<FactoryArgs> (factoryArgs)...)
     {
         testsupport::ScopedOnDesktop::prepareDisplay();
         descriptor = kiv.definition->getWindowDescriptors().at (mixerWindowOf (model));
-        window = std::make_unique<ConsoleWindow> (*kiv.device, factory, &menu, 2, mixerWindowOf (model), descriptor,
+        window = std::make_unique<ConsoleWindow> (*kiv.device, factory, &menu, look, mixerWindowOf (model), descriptor,
                                                   std::move (onClose));
     }
 
-    ~MixerWindow() { window.reset(); }
+    ~BasicMixerWindow() { window.reset(); }
 
-    ModernWindowContent& content() const { return dynamic_cast<ModernWindowContent&> (window->getWindowContent()); }
+    Content& content() const { return dynamic_cast<Content&> (window->getWindowContent()); }
 
     /** Waits until the window is mapped and its content painted once, then lets the clocks'
         first readings arrive (a first rate rebuilds the digital strips and fits the window). */
@@ -60,10 +65,12 @@ struct MixerWindow
         return settled();
     }
 
-    /** Waits for the end of a width animation. */
+    /** Waits for the end of a width animation and of any flex item's slide. */
     bool settled() const
     {
-        return testsupport::runMessageLoopUntil ([this] { return ! window->getAnimator().isAnimating(); }, 3000);
+        return testsupport::runMessageLoopUntil ([this] {
+            return ! window->getAnimator().isAnimating() && ! utility::FlexItemAnimator::getInstance()->isAnimating();
+        }, 3000);
     }
 
     /** The user area of the display holding the window's top-left corner. */
@@ -82,11 +89,13 @@ struct MixerWindow
 
     juce::ApplicationCommandManager commands;
     PanelCommandManager::Scoped scopedCommands { commands };
-    testsupport::ScopedDefaultLook<KivLookAndFeel> look;
+    testsupport::ScopedDefaultLook<KivLookAndFeel> productLook;
     ConnectedInterface kiv;
-    WindowTestFactory factory;
+    Factory factory;
     TestMenuModel menu;
     WindowDescriptor descriptor;
     std::unique_ptr<ConsoleWindow> window;
 };
+
+using MixerWindow = BasicMixerWindow<ModernWindowContent, WindowTestFactory, 2>;
 } // namespace panelstests
