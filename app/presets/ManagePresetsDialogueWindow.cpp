@@ -24,6 +24,13 @@ int ManagePresetsDialogueWindow::runModal (juce::Component* componentToCentreAro
     return PresetDialogueWindow::runModal (*body, componentToCentreAround);
 }
 
+void ManagePresetsDialogueWindow::abandon()
+{
+    abandoned = true;
+    if (body != nullptr)
+        PresetDialogueWindow::takeAway (*body, 0);
+}
+
 void ManagePresetsDialogueWindow::closeRequested()
 {
     if (body != nullptr)
@@ -32,12 +39,16 @@ void ManagePresetsDialogueWindow::closeRequested()
 
 void ManagePresetsDialogueWindow::loadFileRequested (const juce::File& file)
 {
+    if (abandoned)
+        return;
     store->loadPresetFile (file);
     closeRequested();
 }
 
 void ManagePresetsDialogueWindow::loadPresetRequested (const juce::String& name)
 {
+    if (abandoned)
+        return;
     store->loadPreset (name);
     closeRequested();
 }

@@ -21,6 +21,9 @@ public:
     /** Shows the dialog modally and returns when it has closed (0). */
     int runModal (juce::Component* componentToCentreAround);
 
+    /** The dialog's owner goes: the dialog closes and loads nothing more. */
+    void abandon();
+
     LoadPresetDialogueComponent* getBody() const noexcept { return body.get(); }
 
     void closeRequested() override;
@@ -31,6 +34,7 @@ private:
     const ProductDefinition& definition;
     std::unique_ptr<PresetStore> store;
     std::unique_ptr<LoadPresetDialogueComponent> body;
+    bool abandoned = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ManagePresetsDialogueWindow)
 };

@@ -33,7 +33,14 @@ bool SavePresetDialogue::warn (const juce::String& title, const juce::String& me
 {
     GenericDialogueWindow box (title, message, 0, 0);
     box.setCancelButtonVisible (withCancel);
-    return box.runModal (body.get()) == 1;
+    return box.runModal (body.get()) == 1 && ! abandoned;
+}
+
+void SavePresetDialogue::abandon()
+{
+    abandoned = true;
+    if (body != nullptr)
+        PresetDialogueWindow::takeAway (*body, 0);
 }
 
 void SavePresetDialogue::closeWith (int result)
@@ -44,7 +51,7 @@ void SavePresetDialogue::closeWith (int result)
 
 void SavePresetDialogue::exportRequested()
 {
-    if (body == nullptr)
+    if (body == nullptr || abandoned)
         return;
 
     PresetStore store (device, content, definition);
@@ -59,7 +66,7 @@ void SavePresetDialogue::exportRequested()
 
 void SavePresetDialogue::saveRequested()
 {
-    if (body == nullptr)
+    if (body == nullptr || abandoned)
         return;
 
     const auto name = body->getPresetName();
@@ -69,10 +76,12 @@ void SavePresetDialogue::saveRequested()
         return;
     }
 
-    PresetStore store (device, content, definition);
-    if (store.presetExists (name) && ! warn ("Warning // Preset file already exists", "Preset already exists.\nDo you want to replace?", true))
+    // Asked before the store is made: the device may be gone when the answer comes.
+    if (PresetStore::presetExists (name, definition)
+        && ! warn ("Warning // Preset file already exists", "Preset already exists.\nDo you want to replace?", true))
         return;
 
+    PresetStore store (device, content, definition);
     if (! store.savePreset (name))
     {
         warn (notSavedTitle, notSavedMessage, false);

@@ -21,6 +21,10 @@ public:
     /** Shows the dialog modally; returns 1 once a preset was written, 0 when it was closed. */
     int runModal (juce::Component* componentToCentreAround);
 
+    /** The dialog's owner goes: the dialog closes and writes nothing more, even when a
+        message box of it is still up. */
+    void abandon();
+
     SavePresetDialogueComponent* getBody() const noexcept { return body.get(); }
 
     void exportRequested() override;
@@ -28,7 +32,8 @@ public:
     void closeRequested() override;
 
 private:
-    /** The classic message box over the dialog; true for OK. */
+    /** The classic message box over the dialog; true for OK, false for Cancel or when the
+        dialog was abandoned meanwhile. */
     bool warn (const juce::String& title, const juce::String& message, bool withCancel);
     void closeWith (int result);
 
@@ -36,6 +41,7 @@ private:
     Serializable* content;
     const ProductDefinition& definition;
     std::unique_ptr<SavePresetDialogueComponent> body;
+    bool abandoned = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SavePresetDialogue)
 };

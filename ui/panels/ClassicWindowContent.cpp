@@ -107,6 +107,9 @@ ClassicWindowContent::~ClassicWindowContent()
     if (monitor != nullptr)
         monitor->removeListener (this);
 
+    if (abandonRunningDialogue)
+        abandonRunningDialogue();
+
     // A notice still on screen goes with the content.
     for (auto* box : { clockSourceBox.get(), sampleRateBox.get() })
         box->dismiss();
@@ -126,16 +129,28 @@ ClassicWindowContent::~ClassicWindowContent()
 }
 
 //==============================================================================
+template <class Dialogue>
+void ClassicWindowContent::runPresetDialogue()
+{
+    Dialogue dialogue (device, this, device.getProductDefinition());
+
+    // The content (and the device) may go while the dialog runs; the dialog then closes and
+    // touches neither, and nothing here is touched after the run.
+    juce::Component::SafePointer<ClassicWindowContent> self (this);
+    abandonRunningDialogue = [&dialogue] { dialogue.abandon(); };
+    dialogue.runModal (this);
+    if (self != nullptr)
+        self->abandonRunningDialogue = nullptr;
+}
+
 void ClassicWindowContent::showLoadPresetPage()
 {
-    ManagePresetsDialogueWindow dialogue (device, this, device.getProductDefinition());
-    dialogue.runModal (this);
+    runPresetDialogue<ManagePresetsDialogueWindow>();
 }
 
 void ClassicWindowContent::showSavePresetPage()
 {
-    SavePresetDialogue dialogue (device, this, device.getProductDefinition());
-    dialogue.runModal (this);
+    runPresetDialogue<SavePresetDialogue>();
 }
 
 void ClassicWindowContent::saveState (juce::XmlElement& state)

@@ -9,6 +9,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -96,6 +97,10 @@ private:
     /** The section the factory made, or an empty stand-in (with a debugger line) without one. */
     static std::unique_ptr<juce::Component> sectionOrStandIn (std::unique_ptr<juce::Component> section, const char* what);
 
+    /** Runs a classic preset dialog over the content until it closes. */
+    template <class Dialogue>
+    void runPresetDialogue();
+
     void populateGroup (int group, bool show);
     void addStrip (int group, int index, std::unique_ptr<ChannelStripContainer> container);
     void layoutStrips();
@@ -129,6 +134,7 @@ private:
 
     std::map<StripKey, std::unique_ptr<ChannelStripContainer>> strips;
     std::unique_ptr<GenericDialogueWindow> clockSourceBox, sampleRateBox;
+    std::function<void()> abandonRunningDialogue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClassicWindowContent)
 };

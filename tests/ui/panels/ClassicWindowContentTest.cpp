@@ -5,9 +5,13 @@
 // the classic strip containers' states and link button.
 
 #include "app/dialogs/GenericDialogueWindow.h"
+#include "app/presets/PresetStore.h"
+#include "app/presets/SavePresetDialogueComponent.h"
 #include "models/SystemModel.h"
 #include "modules/utility/FlexItemAnimator.h"
 #include "products/CommandIds.h"
+#include "products/ProductFactories.h"
+#include "tests/app/presets/PresetFolder.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/ui/panels/ClassicTestFactory.h"
 #include "tests/ui/panels/MixerWindowFixture.h"
@@ -391,6 +395,7 @@ TEST (ClassicContainer, AFactoryWithoutClassicStripsShowsNone)
 
 TEST (ClassicContent, RunsTheClassicPresetDialogsOverItself)
 {
+    presettests::PresetFolder folder;
     ClassicMixerWindow kiv ("kiv8");
     ASSERT_TRUE (kiv.shown());
     auto& content = kiv.content();
@@ -414,4 +419,116 @@ TEST (ClassicContent, RunsTheClassicPresetDialogsOverItself)
         EXPECT_EQ (seen, bodyName);
     }
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+namespace
+{
+/** Once a modal window whose content has the name comes to the top, acts on it once. */
+class WhenOnTop : private juce::Timer
+{
+public:
+    WhenOnTop (juce::String name, std::function<void (juce::DialogWindow&)> actionToRun)
+        : contentName (std::move (name)), action (std::move (actionToRun))
+    {
+        startTimer (5);
+    }
+
+    bool done = false;
+
+private:
+    void timerCallback() override
+    {
+        auto* window = dynamic_cast<juce::DialogWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        if (window == nullptr || window->getContentComponent() == nullptr || window->getContentComponent()->getName() != contentName)
+            return;
+        stopTimer();
+        done = true;
+        action (*window);
+    }
+
+    juce::String contentName;
+    std::function<void (juce::DialogWindow&)> action;
+};
+
+/** Ends any modal run that one window has held for ten seconds, so that a box that never
+    came cannot hold the test. */
+class ModalGuard : private juce::Timer
+{
+public:
+    ModalGuard() { startTimer (100); }
+    bool fired = false;
+
+private:
+    void timerCallback() override
+    {
+        auto* top = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        if (top != watched.getComponent())
+        {
+            watched = top;
+            since = juce::Time::getMillisecondCounter();
+            return;
+        }
+
+        if (top != nullptr && juce::Time::getMillisecondCounter() - since > 10000)
+        {
+            fired = true;
+            top->exitModalState (-9);
+        }
+    }
+
+    juce::Component::SafePointer<juce::Component> watched;
+    juce::uint32 since = 0;
+};
+
+juce::Button& buttonNamed (juce::Component& root, const juce::String& name)
+{
+    for (auto* c : root.getChildren())
+        if (c->getName() == name)
+            if (auto* b = dynamic_cast<juce::Button*> (c))
+                return *b;
+    throw std::runtime_error (("no " + name).toStdString());
+}
+} // namespace
+
+TEST (ClassicContent, ClosingTheWindowUnderAPresetDialogClosesTheDialogAndWritesNothing)
+{
+    presettests::PresetFolder folder;
+    ProductFactories::registerAll();
+    ModalGuard guard;
+    ClassicMixerWindow kiv ("kiv8");
+    ASSERT_TRUE (kiv.shown());
+    auto& content = kiv.content();
+
+    // The manage dialog simply closes.
+    WhenOnTop closeUnderManage ("Load Preset Dialogue Component", [&] (juce::DialogWindow&) { kiv.window.reset(); });
+    content.showLoadPresetPage();
+    EXPECT_TRUE (closeUnderManage.done);
+    EXPECT_EQ (kiv.window, nullptr);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+
+    // The save dialog, gone while its replace question is up, replaces nothing when OK comes.
+    ClassicMixerWindow again ("kiv8");
+    ASSERT_TRUE (again.shown());
+    const auto& product = *again.kiv.definition;
+    ASSERT_TRUE (PresetStore (*again.kiv.device, nullptr, product).savePreset ("Live"));
+    const auto before = PresetStore::listPresetFiles (product)[0].loadFileAsString();
+    again.kiv.input (1).setNodeGain (0, -33.0);
+
+    WhenOnTop typeAndSave ("Save Preset Dialogue Component", [] (juce::DialogWindow& window) {
+        auto* body = dynamic_cast<SavePresetDialogueComponent*> (window.getContentComponent());
+        body->getNameEditor().setText ("Live", false);
+        body->getSaveButton().triggerClick();
+    });
+    WhenOnTop closeThenOk ("Warning // Preset file already exists", [&] (juce::DialogWindow& box) {
+        auto* body = box.getContentComponent();
+        again.window.reset();
+        buttonNamed (*body, "Ok Button").triggerClick();
+    });
+    again.content().showSavePresetPage();
+    EXPECT_TRUE (typeAndSave.done);
+    EXPECT_TRUE (closeThenOk.done);
+    runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 2000);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ (PresetStore::listPresetFiles (product)[0].loadFileAsString(), before);
+    EXPECT_FALSE (guard.fired);
 }
