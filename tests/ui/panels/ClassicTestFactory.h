@@ -13,8 +13,8 @@ class ClassicTestFactory : public TestStripFactory
 public:
     static constexpr int masterWidth = 300, systemWidth = 250, sectionHeight = 600;
 
-    ClassicTestFactory (TessmarInterface& device, Model model, bool withSections = true)
-        : TestStripFactory (device, model), sections (withSections)
+    ClassicTestFactory (TessmarInterface& deviceToUse, Model modelToMake, bool withSections = true)
+        : TestStripFactory (deviceToUse, modelToMake), sections (withSections)
     {
     }
 
