@@ -247,7 +247,7 @@ void ClassicWindowContent::populateGroup (int group, bool show)
 
 void ClassicWindowContent::addStrip (int group, int index, std::unique_ptr<ChannelStripContainer> container)
 {
-    if (group == digitalInputs && (system == nullptr || ! system->isOpticalChannelActive (index)))
+    if (group == digitalInputs && system != nullptr && ! system->isOpticalChannelActive (index))
         return; // the optical formats and rate do not carry this channel
 
     strips.emplace (StripKey { group, index }, std::move (container)); // an existing container stays
