@@ -6,6 +6,11 @@
 #include "products/SettingsDeserialiser.h"
 #include "products/SettingsSerialiser.h"
 #include "ui/panels/InputControlComponent.h"
+#include "ui/panels/Kiv16MonitorControls.h"
+#include "ui/panels/KivMixMasterComponent.h"
+#include "ui/panels/MasterSectionComponent.h"
+#include "ui/panels/MonitorSectionComponent.h"
+#include "ui/panels/kivMonitorControls.h"
 #include "ui/panels/MonoChannelComponent.h"
 #include "ui/panels/StereoChannelComponent.h"
 #include "ui/panels/StereoInputControlComponent.h"
@@ -63,6 +68,36 @@ std::unique_ptr<ModernChannelStripComponent> TestStripFactory::createTalkbackStr
                 strip->setInputControlComponent (std::make_unique<InputControlComponent> (inputControl, channel.getInputIndex(), 0));
 
     return strip;
+}
+
+std::unique_ptr<MasterSectionComponent> TestStripFactory::createMasterSection (WindowContent& content)
+{
+    auto section = std::make_unique<MasterSectionComponent> (content, getDevice(), *this, model != kiv16);
+    if (model == kiv8)
+    {
+        auto* monitor = getDevice().getMonitorControllerModel();
+        section->setCustomComponent (std::make_unique<MonitorSectionComponent> (getDevice(), content,
+                                                                                std::make_unique<kivMonitorControls> (monitor)));
+    }
+    return section;
+}
+
+std::unique_ptr<MixMasterBaseComponent> TestStripFactory::createMixMaster (MixerOutputChannelModel& left, MixerOutputChannelModel& right,
+                                                                           MonitorControllerModel* monitorController)
+{
+    ++mixMastersMade;
+    auto* outputControl = getDevice().getOutputControlModel();
+    if (model == kiv8)
+        return std::make_unique<KivMixMasterComponent> (left, right, monitorController, outputControl);
+    return std::make_unique<MixMasterComponent> (left, right, monitorController, outputControl);
+}
+
+std::unique_ptr<juce::Component> TestStripFactory::createMonitorControls (WindowContent& content)
+{
+    auto* monitor = getDevice().getMonitorControllerModel();
+    if (model != kiv16 || monitor == nullptr)
+        return {};
+    return std::make_unique<MonitorSectionComponent> (getDevice(), content, std::make_unique<Kiv16MonitorControls> (*monitor));
 }
 
 std::unique_ptr<Product::SettingsSerialiser> TestStripFactory::createSettingsSerialiser() { return {}; }
