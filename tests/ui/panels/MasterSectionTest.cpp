@@ -5,7 +5,6 @@
 #include "models/MixerOutputChannelModel.h"
 #include "models/MonitorControllerModel.h"
 #include "models/OutputControlModel.h"
-#include "modules/utility/FlexItemAnimator.h"
 #include "products/Kiv4ProductDefinition.h"
 #include "tests/models/TestProduct.h"
 #include "tests/support/MessageLoop.h"
@@ -25,25 +24,11 @@
 
 using panelstests::ConnectedInterface;
 using panelstests::RecordingContent;
+using panelstests::settle;
 
 namespace
 {
 constexpr int monitorUnit = 54;
-
-/** Runs every layout batch, title fade and size animation of the section to its end. */
-void settle (MasterSectionComponent& section)
-{
-    for (int i = 0; i < section.getNumStrips(); ++i)
-        if (auto* strip = dynamic_cast<MixMasterComponent*> (section.getStrip (i)))
-        {
-            for (int step = 0; step < 20 && strip->getLayoutAnimator().isTimerRunning(); ++step)
-                strip->getLayoutAnimator().timerCallback();
-            for (int step = 0; step < 12 && strip->isTimerRunning(); ++step)
-                strip->timerCallback();
-        }
-    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
-    utility::FlexItemAnimator::getInstance()->stopAll (true);
-}
 
 struct Section
 {

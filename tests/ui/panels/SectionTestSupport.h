@@ -1,10 +1,14 @@
 #pragma once
 
 // What the master- and monitor-section tests share: a window content that records what the
-// sections ask of it, and a rack product with three function keys.
+// sections ask of it, a rack product with three function keys, and settling the section's
+// animations.
 
-#include "products/KivRackProductDefinition.h"
+#include "modules/utility/FlexItemAnimator.h"
 #include "products/FunctionKeysDefinitionBase.h"
+#include "products/KivRackProductDefinition.h"
+#include "ui/panels/MasterSectionComponent.h"
+#include "ui/panels/MixMasterComponent.h"
 #include "ui/panels/WindowContent.h"
 #include "ui/panels/WindowContentListenerList.h"
 
@@ -13,6 +17,21 @@
 
 namespace panelstests
 {
+/** Runs every layout batch, title fade and size animation of the section to its end. */
+inline void settle (MasterSectionComponent& section)
+{
+    for (int i = 0; i < section.getNumStrips(); ++i)
+        if (auto* strip = dynamic_cast<MixMasterComponent*> (section.getStrip (i)))
+        {
+            for (int step = 0; step < 20 && strip->getLayoutAnimator().isTimerRunning(); ++step)
+                strip->getLayoutAnimator().timerCallback();
+            for (int step = 0; step < 12 && strip->isTimerRunning(); ++step)
+                strip->timerCallback();
+        }
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
+    utility::FlexItemAnimator::getInstance()->stopAll (true);
+}
+
 /** The modern content's groups (0 to 2, 4 and 5), kept as flags; every setGroupVisible is
     recorded and told to the listeners. */
 struct RecordingContent : WindowContent
