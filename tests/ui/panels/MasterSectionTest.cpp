@@ -8,6 +8,7 @@
 #include "products/Kiv4ProductDefinition.h"
 #include "tests/models/TestProduct.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/RepaintCounter.h"
 #include "tests/support/ScopedDefaultLook.h"
 #include "tests/support/ScopedOnDesktop.h"
 #include "tests/ui/panels/PanelTestSupport.h"
@@ -217,6 +218,7 @@ TEST (MasterSection, ACueFaderWritesBothOutputGainsWithoutAnOutputControlUnit)
 TEST (MasterSection, TheNameTakesSixteenAllowedCharactersAndEmptyRestoresTheDefault)
 {
     Section s ("kiv16");
+    testsupport::ScopedOnDesktop onDesktop (*s.section); // the editor takes the keyboard focus
     auto& cue = s.strip (1);
     auto& label = cue.getNameLabel();
 
@@ -372,4 +374,40 @@ TEST (MasterSection, MetersTakeTheOutputsLevelsAndClipStates)
     EXPECT_EQ (main.getLeftMeter().getMeter().getShownLevel(), -12.0f);
     EXPECT_EQ (main.getRightMeter().getMeter().getShownLevel(), -6.0f);
     EXPECT_EQ (main.getLevelBar().getShownLevel(), -6.0f) << "the louder side";
+}
+
+TEST (MasterSection, PaintsTheActiveStripDarkAndTheCollapsedOnesInThePanelColour)
+{
+    testsupport::ScopedDefaultLook<KivLookAndFeel> look;
+    Section s ("kiv16");
+    s.section->setBounds (0, 0, 220, 653);
+    settle (*s.section);
+
+    const auto picture = s.section->createComponentSnapshot (s.section->getLocalBounds(), true, 1.0f);
+    const auto colour = [&] (int id) { return CustomLookAndFeel::colourOr (*s.section, id, juce::Colours::magenta); };
+
+    EXPECT_EQ (picture.getPixelAt (0, 300), colour (CustomColourIds::masterSectionColourId));
+    EXPECT_EQ (picture.getPixelAt (219, 300), colour (CustomColourIds::masterSectionColourId));
+    EXPECT_EQ (picture.getPixelAt (7, 120), colour (CustomColourIds::darkBackgroundColourId)) << "the expanded main mix";
+    EXPECT_EQ (picture.getPixelAt (7, 253 + 6), colour (CustomColourIds::panelBackgroundColourId)) << "a collapsed cue";
+}
+
+TEST (MasterSection, AMeterTickRepaintsOnlyTheMeters)
+{
+    Section s ("kiv16");
+    s.section->setBounds (0, 0, 220, 653);
+    settle (*s.section);
+    auto& main = s.strip (0);
+    auto& counter = testsupport::RepaintCounter::attach (main, true);
+
+    s.output (0).setMeterLevel (-10.0);
+    s.output (1).setMeterLevel (-20.0);
+    main.getLeftMeter().getMeter().meterTimerTick();
+    main.getRightMeter().getMeter().meterTimerTick();
+
+    EXPECT_EQ (counter.wholeRepaints, 0);
+    ASSERT_FALSE (counter.areas.empty());
+    const auto meters = main.getLeftMeter().getBounds().getUnion (main.getRightMeter().getBounds());
+    for (auto& area : counter.areas)
+        EXPECT_TRUE (meters.contains (area)) << area.toString();
 }
