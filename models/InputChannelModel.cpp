@@ -71,15 +71,23 @@ void InputChannelModel::setName (const juce::String& name)
 
 void InputChannelModel::setMute (bool on)
 {
+    applyMute (on, false);
+}
+
+void InputChannelModel::applyMute (bool on, bool reportedByInterface)
+{
     if (on == muted)
         return;
 
     muted = on;
 
-    if (muteGoesToInputControl())
+    // A mute the interface reported is already there: writing it back would only echo it.
+    if (! reportedByInterface && muteGoesToInputControl())
         inputControl->setParameter (InputControlModel::mute, inputIndex, on ? 1 : 0);
 
-    pushAllNodes();
+    if (! reportedByInterface || muteSilencesCrosspoints())
+        pushAllNodes();
+
     notify (muteParameter, muted);
 }
 
@@ -275,7 +283,7 @@ void InputChannelModel::pushNode (int mix)
     double left, right;
     node->getChannelGains (left, right);
 
-    const bool muteCounts = muted && (mutesMainMixOnly ? mix == 0 : ! (isAnalogue() && inputControl != nullptr));
+    const bool muteCounts = muted && muteSilencesCrosspoints() && (! mutesMainMixOnly || mix == 0);
     const bool soloedOut = ! soloed && (! mutesMainMixOnly || mix == 0) && mixer->isAnySoloActive();
 
     if (muteCounts || soloedOut)
@@ -340,7 +348,7 @@ void InputChannelModel::inputControlChanged (InputControlModel*, int parameter, 
         return;
 
     if (parameter == InputControlModel::mute)
-        setMute ((int) value != 0);
+        applyMute ((int) value != 0, true);
     else if (parameter == InputControlModel::stereoLink && mode != talkback)
         // The talkback input is the mixer's and the monitor controller's to change: the link
         // state read back after it left its pair is the echo of that unlink.

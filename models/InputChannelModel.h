@@ -136,6 +136,9 @@ public:
 private:
     bool isAnalogue() const noexcept { return entry.group == ChannelLayoutEntry::analogueInput; }
     bool muteGoesToInputControl() const noexcept { return inputControl != nullptr && ! mutesMainMixOnly; }
+    /** False where the mute lives in the input-control unit and the crosspoints keep their gains. */
+    bool muteSilencesCrosspoints() const noexcept { return mutesMainMixOnly || ! (isAnalogue() && inputControl != nullptr); }
+    void applyMute (bool on, bool reportedByInterface);
     void pushAllNodes();
     InputChannelModel* linkPartnerFor (int linkMode) const;
     bool isLinkedTo (const InputChannelModel& other) const noexcept;

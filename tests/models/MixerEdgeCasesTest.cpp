@@ -164,6 +164,29 @@ const EdgeCase edgeCases[] = {
           expectCrosspoints (f, 2, { { 0, -6.0 }, { 1, -6.0 }, { 2, -6.0 }, { 3, -6.0 } });
       } },
 
+    { "AMuteMadeOnTheInterfaceIsNotWrittenBack", simulated ("kiv16"),
+      [] (MixerFixture& f)
+      {
+          openSends (f, { 0 });
+          const uint8_t on[] = { 1, 0, 0, 0 };
+          ASSERT_EQ (kivsim_set_control (f.kiv.serial.c_str(), InputControlModel::unitId, InputControlModel::mute, 0, on, 4), 0u);
+          f.inputControl->poll();
+          EXPECT_TRUE (f.input (0).isMuted());
+          EXPECT_TRUE (f.sets().empty());
+      } },
+
+    { "KIV4AMuteMadeOnTheInterfaceSilencesTheMainMixOnly", simulated ("kiv4"),
+      [] (MixerFixture& f)
+      {
+          openSends (f, { 0 });
+          const uint8_t on[] = { 1, 0, 0, 0 };
+          ASSERT_EQ (kivsim_set_control (f.kiv.serial.c_str(), InputControlModel::unitId, InputControlModel::mute, 0, on, 4), 0u);
+          f.inputControl->poll();
+          EXPECT_TRUE (f.input (0).isMuted());
+          expectCrosspoints (f, 0, { { 0, -128.0 }, { 1, -128.0 } });
+          EXPECT_TRUE (f.sets (InputControlModel::unitId, InputControlModel::mute).empty());
+      } },
+
     { "MutingAPlaybackInputSilencesItsCrosspoints", simulated ("kiv16"),
       [] (MixerFixture& f)
       {

@@ -9,25 +9,13 @@
 #include "ui/panels/MixMasterComponent.h"
 #include "ui/widgets/IlluminatedButton.h"
 
-#include <cstdlib>
-
 namespace
 {
-/** The simulated interfaces of the gallery live in a folder of their own. */
-void useSimulationFolder()
-{
-    if (std::getenv ("KIV_SIM_DIR") != nullptr)
-        return;
-    const auto folder = juce::File::createTempFile ("kiv-sim-gallery");
-    folder.createDirectory();
-    ::setenv ("KIV_SIM_DIR", folder.getFullPathName().toRawUTF8(), 1);
-}
-
 /** A page with an interface, the content the sections talk to, and the board. */
 struct SectionPage : juce::Component
 {
     SectionPage (const std::string& model, int width, int height)
-        : kiv ((useSimulationFolder(), model)), board (width, height)
+        : kiv ((panelstests::useOwnSimulationFolder(), model)), board (width, height)
     {
         addAndMakeVisible (board);
         setSize (width, height);
