@@ -64,6 +64,17 @@ public:
     std::unique_ptr<juce::Component> createMonitorControls (WindowContent& content) override;
     std::unique_ptr<WindowContentComponent> createWindowContent (int windowNumber) override;
 
+    /** With false, the master section stays an empty column (the benchmark's baseline). */
+    static inline bool buildMixMasters = true;
+
+    std::unique_ptr<MixMasterBaseComponent> createMixMaster (MixerOutputChannelModel& left, MixerOutputChannelModel& right,
+                                                             MonitorControllerModel* monitorController) override
+    {
+        if (! buildMixMasters)
+            return {};
+        return TestStripFactory::createMixMaster (left, right, monitorController);
+    }
+
 private:
     const Model model;
 };
