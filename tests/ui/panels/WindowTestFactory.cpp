@@ -28,6 +28,8 @@ AspectContent::AspectContent()
 
 std::unique_ptr<MasterSectionComponent> WindowTestFactory::createMasterSection (WindowContent& content)
 {
+    if (modelSections)
+        return TestStripFactory::createMasterSection (content);
     if (model == kiv4)
         return std::make_unique<MasterSectionComponent> (content, getDevice(), *this, true);
     return std::make_unique<TestMasterSection> (content, getDevice(), *this);
@@ -35,6 +37,8 @@ std::unique_ptr<MasterSectionComponent> WindowTestFactory::createMasterSection (
 
 std::unique_ptr<juce::Component> WindowTestFactory::createMonitorControls (WindowContent& content)
 {
+    if (modelSections)
+        return TestStripFactory::createMonitorControls (content);
     if (model != kiv16)
         return {};
     return std::make_unique<GroupListenerPanel> (content, "Monitor Controls", monitorControlsWidth, 640);

@@ -67,6 +67,10 @@ public:
     /** With false, the master section stays an empty column (the benchmark's baseline). */
     static inline bool buildMixMasters = true;
 
+    /** With true, the master section and monitor controls are the model's own, as the
+        product factories build them, instead of the stand-ins. */
+    static inline bool modelSections = false;
+
     std::unique_ptr<MixMasterBaseComponent> createMixMaster (MixerOutputChannelModel& left, MixerOutputChannelModel& right,
                                                              MonitorControllerModel* monitorController) override
     {
