@@ -70,7 +70,11 @@ TEST (SectionWindow, TheViewCommandsReachTheMonitorSectionThroughTheContent)
         EXPECT_EQ (content.getNextCommandTarget(), section);
         EXPECT_TRUE (section->getDawButton().getToggleState()) << "the content shows its DAW returns";
 
+        // From the content, as the window passes commands to it (not through the focus,
+        // which other windows on the display may hold).
+        w.kiv.commands.setFirstCommandTarget (&content);
         EXPECT_TRUE (w.kiv.commands.invokeDirectly (CommandIds::showDawReturns, false));
+        w.kiv.commands.setFirstCommandTarget (nullptr);
         EXPECT_FALSE (content.isGroupVisible (2));
         EXPECT_FALSE (section->getDawButton().getToggleState());
         panelstests::click (section->getDawButton());
