@@ -7,14 +7,8 @@
 #include "ui/look/AccessibilityAnnouncer.h"
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/CustomLookAndFeel.h"
+#include "ui/panels/ModernWindowContent.h"
 #include "ui/panels/WindowContent.h"
-
-#if __has_include("ui/panels/ModernWindowContent.h")
- #include "ui/panels/ModernWindowContent.h"
- #define KIV_MASTER_SECTION_TELLS_CONTENT 1
-#else
- #define KIV_MASTER_SECTION_TELLS_CONTENT 0
-#endif
 
 MasterSectionComponent::MasterSectionComponent (WindowContent& windowContent, TessmarInterface& deviceObject,
                                                 ProductFactory& productFactory, bool shouldShowIndicator)
@@ -102,10 +96,9 @@ void MasterSectionComponent::setActiveMix (int index)
         AccessibilityAnnouncer::announce (*this, strip->getMixName() + " is the active cue mix",
                                           AccessibilityAnnouncer::Priority::low);
 
-#if KIV_MASTER_SECTION_TELLS_CONTENT
+    // The modern content passes it to its strip containers.
     if (auto* modern = dynamic_cast<ModernWindowContent*> (&content))
         modern->setActiveMix (index);
-#endif
 }
 
 void MasterSectionComponent::setCustomComponent (std::unique_ptr<juce::Component> component)

@@ -6,14 +6,9 @@
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/CustomLookAndFeel.h"
 #include "ui/look/PainterProperties.h"
+#include "ui/panels/PanelCommandManager.h"
 #include "ui/panels/WindowContent.h"
 
-#if __has_include("ui/panels/PanelCommandManager.h")
- #include "ui/panels/PanelCommandManager.h"
- #define KIV_HAS_PANEL_COMMAND_MANAGER 1
-#else
- #define KIV_HAS_PANEL_COMMAND_MANAGER 0
-#endif
 
 namespace
 {
@@ -93,11 +88,7 @@ MonitorSectionComponent::~MonitorSectionComponent()
 
 juce::ApplicationCommandManager* MonitorSectionComponent::getCommandManager()
 {
-#if KIV_HAS_PANEL_COMMAND_MANAGER
     return PanelCommandManager::get();
-#else
-    return nullptr;
-#endif
 }
 
 IlluminatedButton* MonitorSectionComponent::buttonOfGroup (int group)

@@ -7,9 +7,7 @@
 #include "tests/support/MessageLoop.h"
 #include "tests/support/SimulatedInterfaces.h"
 
-#if __has_include("ui/panels/PanelCommandManager.h")
- #include "ui/panels/PanelCommandManager.h"
-#endif
+#include "ui/panels/PanelCommandManager.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "tests/ui/panels/SectionTestSupport.h"
 #include "ui/panels/Kiv16MonitorControls.h"
@@ -295,17 +293,13 @@ TEST (Kiv16MonitorControls, SettingsOpensTheSystemPanelAndSwitchesNothing)
 
     manager.registerAllCommandsForTarget (&recorder);
     manager.setFirstCommandTarget (&recorder);
-#if __has_include("ui/panels/PanelCommandManager.h")
     PanelCommandManager::Scoped scoped (manager);
-#endif
 
     panelstests::click (rack.controls->getSettingsButton());
     EXPECT_TRUE (rack.kiv.writes().empty());
-    if (MonitorSectionComponent::getCommandManager() != nullptr)
-    {
-        testsupport::runMessageLoopUntil ([&] { return ! recorder.invoked.isEmpty(); }, 2000);
-        EXPECT_EQ (recorder.invoked, (juce::Array<juce::CommandID> { 0x20048 }));
-    }
+    EXPECT_TRUE (recorder.invoked.isEmpty()) << "invoked asynchronously";
+    testsupport::runMessageLoopUntil ([&] { return ! recorder.invoked.isEmpty(); }, 2000);
+    EXPECT_EQ (recorder.invoked, (juce::Array<juce::CommandID> { 0x20048 }));
 
     rack.rightClick (rack.controls->getSettingsButton());
     EXPECT_EQ (rack.shownMenu, nullptr) << "no key can take the settings";
@@ -415,4 +409,20 @@ TEST (Kiv16MonitorControls, LaysItsRowsOutFromTheBottom)
     EXPECT_EQ (c.getLogoArea(), juce::Rectangle<int> (25, 121, 150, 85));
 
     c.setBounds (0, 0, 30, 20); // smaller than its rows: no fault
+}
+
+TEST (MonitorSection, RegistersItsViewCommandsWithTheApplicationsManager)
+{
+    juce::ApplicationCommandManager manager;
+    PanelCommandManager::Scoped scoped (manager);
+    SectionOnKiv s ("kiv16");
+
+    for (auto id : { 0x20009, 0x2000A, 0x2000B })
+    {
+        const auto* info = manager.getCommandForID (id);
+        ASSERT_NE (info, nullptr) << id;
+        EXPECT_EQ (info->categoryName, "General");
+    }
+    EXPECT_EQ (manager.getKeyMappings()->findCommandForKeyPress (juce::KeyPress ('2', juce::ModifierKeys::commandModifier, 0)),
+               0x2000A);
 }
