@@ -354,7 +354,7 @@ TEST (Kiv16MonitorControls, AFunctionKeyMovesToTheChosenButton)
 
 TEST (Kiv16MonitorControls, KeyLabelsNeedTwoKeysAndAButtonWithTheKey)
 {
-    const panelstests::ThreeKeyRack product;
+    const panelstests::KeyedRack product (3);
     RackControls rack (&product);
     auto& c = *rack.controls;
     ASSERT_EQ (rack.monitor.getNumFunctionKeys(), 3);
@@ -378,6 +378,27 @@ TEST (Kiv16MonitorControls, KeyLabelsNeedTwoKeysAndAButtonWithTheKey)
 
     c.componentMouseEnter (panelstests::mouseEvent (c.getMonoButton(), {}));
     EXPECT_FALSE (c.getKeyLabel (c.getMonoButton()).isVisible()) << "mono has no key";
+}
+
+TEST (Kiv16MonitorControls, KeysBeyondTheNamedThreeGetNoMenuItem)
+{
+    // Five keys: "F4" and "F5" would collide with "None" (result 4) and have no name.
+    const panelstests::KeyedRack product (5);
+    RackControls rack (&product);
+    auto& c = *rack.controls;
+    ASSERT_EQ (rack.monitor.getNumFunctionKeys(), 5);
+
+    rack.rightClick (c.getCutButton());
+    EXPECT_EQ (rack.menuItems(), (std::vector<std::pair<juce::String, bool>> {
+                                     { "F1", false }, { "F2", false }, { "F3", false }, { "None", true } }));
+    rack.menuHandler (3);
+    EXPECT_EQ (rack.monitor.getFunctionKey (2), 4);
+
+    rack.kiv.clearLog();
+    rack.menuHandler (Kiv16MonitorControls::noneResult);
+    EXPECT_EQ (rack.monitor.getFunctionKey (2), -1) << "None clears the key";
+    EXPECT_EQ (rack.monitor.getFunctionKey (3), -1) << "and gives the fourth key nothing";
+    EXPECT_EQ (rack.kiv.writes().size(), 1u);
 }
 
 TEST (Kiv16MonitorControls, AMenuClosingAfterThePanelWentIsHarmless)

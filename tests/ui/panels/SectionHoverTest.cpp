@@ -14,7 +14,7 @@ using Call = panelstests::RecordingContent::Call;
 
 TEST (SectionHover, TheViewButtonsShowTheChannelTypeLabelsWhileThePointerIsOverThem)
 {
-    const panelstests::ThreeKeyRack product;
+    const panelstests::KeyedRack product (3);
     panelstests::ConnectedInterface kiv ("kiv16", &product);
     panelstests::RecordingContent content;
     auto* monitor = kiv.device->getMonitorControllerModel();

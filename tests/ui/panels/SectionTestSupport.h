@@ -82,18 +82,19 @@ inline std::ostream& operator<< (std::ostream& os, const RecordingContent::Call&
     return os << "{group " << c.group << ", " << (c.visible ? "shown" : "hidden") << "}";
 }
 
-/** The KIV 16 with three function keys, each free to take any function. */
-class ThreeKeyRack : public ProductDefinitionBase
+/** The KIV 16 with a number of function keys of the test's choosing, each free to take any
+    function. */
+class KeyedRack : public ProductDefinitionBase
 {
 public:
-    ThreeKeyRack() : ProductDefinitionBase (constants(), parts()) {}
+    explicit KeyedRack (int numKeys) : ProductDefinitionBase (constants(), parts (keys)), keys (numKeys) {}
 
     std::unique_ptr<ProductFactory> createFactory (TessmarInterface&) const override { return {}; }
 
 private:
     struct Keys : FunctionKeysDefinitionBase
     {
-        Keys() : FunctionKeysDefinitionBase ({ true, 3, -1, {} }) {}
+        explicit Keys (int n) : FunctionKeysDefinitionBase ({ true, n, -1, {} }) {}
     };
 
     static Constants constants()
@@ -103,13 +104,14 @@ private:
                  rack.getFirstDigitalInput(), rack.getNumOpticalInputs(), 2, true, 22, true, true };
     }
 
-    static Parts parts()
+    static Parts parts (const Keys& functionKeys)
     {
-        static const Keys keys;
         static const std::vector<Command> noCommands;
         const auto& rack = KivRackProductDefinition::instance();
-        return { rack.getChannelLayoutDefinition(), rack.getRoutingDefinition(), &keys, rack.getWindowDescriptors(),
+        return { rack.getChannelLayoutDefinition(), rack.getRoutingDefinition(), &functionKeys, rack.getWindowDescriptors(),
                  noCommands };
     }
+
+    const Keys keys; // the base keeps a pointer to it; it is used only after construction
 };
 } // namespace panelstests
