@@ -411,3 +411,32 @@ TEST (MasterSection, AMeterTickRepaintsOnlyTheMeters)
     for (auto& area : counter.areas)
         EXPECT_TRUE (meters.contains (area)) << area.toString();
 }
+
+TEST (MasterSection, TheLoopBackPairsStripShowsItsMarker)
+{
+    Section s ("kiv16");
+    s.section->setBounds (0, 0, 220, 653);
+    settle (*s.section);
+    auto& cueB = s.strip (2);
+    ASSERT_NE (cueB.getLoopBackIndicator(), nullptr);
+    EXPECT_EQ (cueB.getLoopBackIndicator()->getSource(), (QoroTypes::RoutingSource { 3, 1 }));
+    EXPECT_EQ (s.strip (0).getLoopBackIndicator()->getSource(), (QoroTypes::RoutingSource { 1, 0 }));
+    const int nameWidth = cueB.getNameLabel().getWidth();
+
+    s.kiv.device->setLoopBackSource ({ 3, 1 });
+    EXPECT_TRUE (cueB.isLoopBackShown());
+    EXPECT_FALSE (s.strip (1).isLoopBackShown());
+    settle (*s.section);
+    EXPECT_EQ (cueB.getNameLabel().getWidth(), nameWidth - 35) << "the name makes room for the marker";
+    EXPECT_EQ (cueB.getLoopBackIndicator()->getAlpha(), 1.0f);
+    // Centred in the strip's right-hand 126 pixels, 22 square.
+    EXPECT_EQ (cueB.getLoopBackIndicator()->getBounds(), juce::Rectangle<int> (144, 39, 22, 22));
+
+    s.kiv.device->setLoopBackSource ({ 1, 0 });
+    settle (*s.section);
+    EXPECT_FALSE (cueB.isLoopBackShown());
+    EXPECT_EQ (cueB.getLoopBackIndicator()->getAlpha(), 0.0f);
+    EXPECT_EQ (cueB.getNameLabel().getWidth(), nameWidth);
+    EXPECT_TRUE (s.strip (0).isLoopBackShown());
+    EXPECT_EQ (s.strip (0).getLoopBackIndicator()->getBounds(), juce::Rectangle<int> (173, 10, 30, 30)) << "expanded";
+}
