@@ -79,7 +79,8 @@ void FixedSizeWindow::moved()
     StatefulDocumentWindow::moved();
     followFrame();
 
-    const auto* display = WindowPlacement::displayFor (getPosition(), WindowPlacement::desktopLayout());
+    const auto displays = WindowPlacement::desktopLayout();
+    const auto* display = WindowPlacement::displayFor (getPosition(), displays);
     if (display == nullptr)
         return;
 

@@ -103,9 +103,10 @@ struct TimedStart
         const double framework = atMain + secondsSince (t);
 
         t = Clock::now();
+        devices = std::make_unique<UacLib::UsbDevices>();
         for (auto& plugged : testsupport::SimulatedInterfaces::list())
             if (device == nullptr)
-                device = devices.getDevices (KIV_VENDOR_ID, (int) plugged.productId).getLast();
+                device = devices->getDevices (KIV_VENDOR_ID, (int) plugged.productId).getLast();
         if (device == nullptr || device->open() != 0)
             return {};
         topology = std::make_unique<UacLib::UacTopology> (device);
@@ -139,12 +140,13 @@ struct TimedStart
         topology.reset();
         if (device != nullptr)
             device->close();
+        devices.reset();
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
 
     std::string model;
     std::unique_ptr<KivLookAndFeel> look;
-    UacLib::UsbDevices devices;
+    std::unique_ptr<UacLib::UsbDevices> devices;
     UacLib::UsbDevice* device = nullptr;
     std::unique_ptr<UacLib::UacTopology> topology;
     const ProductDefinition* definition = nullptr;
