@@ -6,6 +6,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/ExecutableLocation.h"
 #include "platform/ProcessStarter.h"
+#include "platform/handover/SingleInstance.h"
 
 #include <sys/stat.h>
 
@@ -18,15 +19,6 @@ const juce::String exitAll ("-exitall");
 void log (const juce::String& line)
 {
     platform::DebugOutput::write (line.toStdString());
-}
-
-/** The arguments as one line, those with spaces in quotes. */
-juce::String asCommandLine (const juce::StringArray& arguments)
-{
-    juce::StringArray parts;
-    for (auto& a : arguments)
-        parts.add (a.containsChar (' ') && ! a.isQuotedString() ? a.quoted() : a);
-    return parts.joinIntoString (" ");
 }
 
 bool isRegularFile (const juce::String& path)
@@ -98,30 +90,12 @@ void Application::initialise (const juce::StringArray& arguments)
 
 bool Application::becomeOnlyInstance (const juce::StringArray& arguments)
 {
-    handover = std::make_unique<platform::HandoverChannel> (handoverName, options.handoverFolder);
+    const auto outcome = platform::SingleInstance::claim (handover, handoverName, options.handoverFolder, arguments,
+                                                          [this] (const juce::StringArray& handed) { anotherInstanceStarted (handed); });
+    if (outcome == platform::SingleInstance::Outcome::handOverFailed)
+        setApplicationReturnValue (1);
 
-    switch (handover->claim ([this] (const juce::StringArray& handed) { anotherInstanceStarted (handed); }))
-    {
-        case platform::HandoverChannel::Claim::primary:
-            return true;
-
-        case platform::HandoverChannel::Claim::otherInstance:
-            if (! handover->handOver (arguments))
-            {
-                log ("Failed to hand the command line over to the running launcher");
-                setApplicationReturnValue (1);
-            }
-            handover.reset();
-            return false;
-
-        case platform::HandoverChannel::Claim::unavailable:
-            break;
-    }
-
-    // Without the channel this start still does its work, only a second one cannot reach it.
-    log ("Single-instance channel unavailable: " + handover->getSocketFile().getFullPathName());
-    handover.reset();
-    return true;
+    return outcome == platform::SingleInstance::Outcome::run;
 }
 
 void Application::shutdown()
@@ -136,18 +110,12 @@ void Application::shutdown()
 
 void Application::anotherInstanceStarted (const juce::String& handedCommandLine)
 {
-    juce::StringArray arguments;
-    arguments.addTokens (handedCommandLine, " ", "\"");
-    arguments.removeEmptyStrings();
-    for (auto& a : arguments)
-        a = a.unquoted();
-
-    anotherInstanceStarted (arguments);
+    anotherInstanceStarted (platform::SingleInstance::splitCommandLine (handedCommandLine));
 }
 
 void Application::anotherInstanceStarted (const juce::StringArray& arguments)
 {
-    log (asCommandLine (arguments));
+    log (platform::SingleInstance::joinArguments (arguments));
     launchForConnectedDevices (arguments);
 
     if (arguments.size() == 1 && arguments[0] == exitAll)

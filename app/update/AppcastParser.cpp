@@ -1,9 +1,12 @@
 #include "app/update/AppcastParser.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/GuardedXml.h"
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -21,7 +24,7 @@ int64_t versionComponent (const juce::String& token)
 
     constexpr auto limit = std::numeric_limits<int64_t>::max();
     int64_t magnitude = 0;
-    for (; p.isDigit(); ++p)
+    for (; *p >= '0' && *p <= '9'; ++p)
     {
         const int digit = (int) (*p - '0');
         magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
@@ -58,12 +61,7 @@ juce::String notFound (const char* diagnostic)
 
 std::unique_ptr<juce::XmlElement> parseAppcast (const void* data, size_t size)
 {
-    const auto* text = static_cast<const char*> (data);
-    if (data == nullptr || size > (size_t) std::numeric_limits<int>::max()
-        || ! juce::CharPointer_UTF8::isValidString (text, (int) size))
-        return nullptr;
-
-    return juce::XmlDocument::parse (juce::String::fromUTF8 (text, (int) size));
+    return platform::GuardedXml::parse (data, size);
 }
 
 int isVersionNumberGreater (const juce::String& first, const juce::String& second)

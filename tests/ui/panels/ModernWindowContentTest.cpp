@@ -3,8 +3,10 @@
 // preamp command through the key mappings, the clock-error notices, the digital strips at
 // another sample rate with their announcements, and a clean close with listener children.
 
+#include "app/dialogs/GenericDialogueWindow.h"
 #include "models/SystemModel.h"
 #include "products/CommandIds.h"
+#include "app/dialogs/GenericDialogueWindow.h"
 #include "tests/ui/panels/MixerWindowFixture.h"
 #include "ui/look/AccessibilityAnnouncer.h"
 #include "ui/panels/ModernChannelStripContainer.h"
@@ -266,8 +268,6 @@ TEST (ModernContent, CommandsPassToTheMonitorControlsTheMonitorSectionOrTheDevic
 }
 
 //==============================================================================
-#if __has_include("app/dialogs/GenericDialogueWindow.h")
- #include "app/dialogs/GenericDialogueWindow.h"
 
 TEST (ModernContent, ClockErrorsFollowOnlyThePreferredClocksPort)
 {
@@ -286,6 +286,14 @@ TEST (ModernContent, ClockErrorsFollowOnlyThePreferredClocksPort)
 
     const auto& serial = kiv.kiv.serial;
     const auto port0 = (uint8_t) SystemModel::opticalClock1, port1 = (uint8_t) SystemModel::opticalClock2;
+
+    // Both optical clocks locked first: a notice follows a change of a port's state.
+    testsupport::SimulatedInterfaces::setClock (serial, port0, 48000, true);
+    testsupport::SimulatedInterfaces::setClock (serial, port1, 48000, true);
+    ASSERT_TRUE (runMessageLoopUntil ([&] {
+        return system->getClockSourceState (1, 0) == SystemModel::locked && system->getClockSourceState (1, 1) == SystemModel::locked;
+    }, 3000));
+    EXPECT_EQ (clockBox->getLaunchedWindow(), nullptr);
 
     // Port 1 is not the preferred clock's.
     testsupport::SimulatedInterfaces::setClock (serial, port1, 48000, false);
@@ -325,7 +333,6 @@ TEST (ModernContent, ClockSourceNoticeNamesTheProduct)
                          + kiv.kiv.definition->getName() + "'s digital input format.");
     body->dismiss();
 }
-#endif
 
 //==============================================================================
 TEST (ModernContent, HigherRateOnAdatHidesDigitalStripsAndAnnouncesIt)

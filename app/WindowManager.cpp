@@ -1,0 +1,877 @@
+#include "app/WindowManager.h"
+
+#include "app/AppMessageBox.h"
+#include "app/CommandLine.h"
+#include "app/presets/PresetStore.h"
+#include "app/registration/ProductRegistrationDialogue.h"
+#include "app/shell/QoroSystemTrayIcon.h"
+#include "app/shell/SystemTrayProbe.h"
+#include "app/update/ReleaseFeed.h"
+#include "app/update/UpdateSourceDialogueWindow.h"
+#include "device/PollingTimer.h"
+#include "device/UacClockSource.h"
+#include "device/UacTopology.h"
+#include "device/UsbDevice.h"
+#include "models/ProductDictionary.h"
+#include "models/TessmarInterface.h"
+#include "platform/DebugOutput.h"
+#include "products/CommandIds.h"
+#include "products/Defaults.h"
+#include "products/ProductDefinition.h"
+#include "products/ProductFactory.h"
+#include "products/SettingsDeserialiser.h"
+#include "products/SettingsSerialiser.h"
+#include "ui/look/KivLookAndFeel.h"
+#include "ui/look/QoroLookAndFeel.h"
+#include "ui/look/QoroModernLookAndFeel.h"
+
+#include "ui/panels/StatefulDocumentWindow.h"
+
+
+namespace
+{
+constexpr int mainWindow = 0;
+constexpr int presetWindow = 3;
+
+void log (const juce::String& line)
+{
+    platform::DebugOutput::write (line.toStdString());
+}
+
+/** A window's state element, whichever way the window hands it over. */
+std::unique_ptr<juce::XmlElement> owned (juce::XmlElement* element) { return std::unique_ptr<juce::XmlElement> (element); }
+std::unique_ptr<juce::XmlElement> owned (std::unique_ptr<juce::XmlElement> element) { return element; }
+
+const char* lookName (int look)
+{
+    switch (look)
+    {
+        case 0:  return "classic";
+        case 2:  return "kiv";
+        default: return "modern";
+    }
+}
+
+int lookNumber (const juce::String& name, int otherwise)
+{
+    if (name == "classic") return 0;
+    if (name == "modern")  return 1;
+    if (name == "kiv")     return 2;
+    return otherwise;
+}
+
+std::unique_ptr<juce::LookAndFeel> makeLook (int look)
+{
+    switch (look)
+    {
+        case 0:  return std::make_unique<QoroLookAndFeel>();
+        case 2:  return std::make_unique<KivLookAndFeel>();
+        default: return std::make_unique<QoroModernLookAndFeel>();
+    }
+}
+
+/** Release numbers compare as signed 16-bit values. */
+int asSigned16 (int value) { return (int) (juce::int16) (juce::uint16) value; }
+
+bool isMakersVendorId (int vendorId) { return (vendorId & 0xffff) == (KIV_VENDOR_ID & 0xffff); }
+} // namespace
+
+//==============================================================================
+WindowManager::WindowManager (juce::ApplicationCommandManager& manager, Options o)
+    : commandManager (manager), options (std::move (o)), self (std::make_shared<WindowManager*> (this))
+{
+    gui = std::make_unique<juce::XmlElement> ("gui");
+
+    lookObject = makeLook (look);
+    juce::LookAndFeel::setDefaultLookAndFeel (lookObject.get());
+
+    setApplicationCommandManagerToWatch (&commandManager);
+    if (auto* app = juce::JUCEApplication::getInstance())
+        commandManager.registerAllCommandsForTarget (app);
+    commandManager.registerAllCommandsForTarget (this);
+    commandManager.setFirstCommandTarget (this);
+
+    if (options.createTrayIcon)
+    {
+        trayIcon = std::make_unique<QoroSystemTrayIcon> ([this] { return createTrayMenu(); });
+        trayIcon->setOnDoubleClick ([this] { openWindow (mainWindow, false); });
+        trayIcon->setOnMouseDown ([this] { bringWindowsForward(); });
+    }
+}
+
+WindowManager::~WindowManager()
+{
+    *self = nullptr;
+
+    if (device != nullptr)
+        device->close();
+
+    setApplicationCommandManagerToWatch (nullptr);
+    if (commandManager.getFirstCommandTarget (0) == this)
+        commandManager.setFirstCommandTarget (nullptr);
+
+    // The registration page reports its closing into the state; it goes before the last save.
+    deleteRegistrationPage();
+    saveState();
+
+    if (devices != nullptr)
+        devices->removeListener (this);
+
+    windows.clear();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    lookObject.reset();
+    gui.reset();
+    factory.reset();
+    trayIcon.reset();
+    deviceObject.reset();
+    topology.reset();
+
+    if (firmwareDialog != nullptr)
+        firmwareDialog->removeListener (this);
+    firmwareDialog.reset();
+    updateSourceDialog.reset();
+}
+
+//==============================================================================
+void WindowManager::startDeviceMonitoring()
+{
+    devices = options.devices != nullptr ? options.devices : UacLib::UsbDevices::getInstance();
+    devices->addListener (this);
+    deviceAdded (nullptr);
+
+    if (! hasAnythingOpen())
+        openMainWindowWithoutTray();
+}
+
+void WindowManager::setPresetFile (const juce::String& text)
+{
+    presetFile = tessmar::CommandLine::resolvePresetFile (text, juce::File::getCurrentWorkingDirectory());
+}
+
+bool WindowManager::isFirmwareUpdating() const
+{
+    return firmwareDialog != nullptr && firmwareDialog->isUpdating();
+}
+
+bool WindowManager::hasAnythingOpen() const
+{
+    return ! windows.empty() || reopenAfterUpdate || openDialogs > 0;
+}
+
+juce::Component* WindowManager::getWindow (int number) const
+{
+    auto it = windows.find (number);
+    return it != windows.end() ? it->second.get() : nullptr;
+}
+
+void WindowManager::requestQuit()
+{
+    if (isFirmwareUpdating())
+    {
+        log ("Quit deferred until the firmware update has ended");
+        quitPending = true;
+        return;
+    }
+
+    if (options.quit)
+        options.quit();
+    else
+        juce::JUCEApplication::quit();
+}
+
+void WindowManager::updateTrayIcon()
+{
+    if (trayIcon != nullptr)
+        trayIcon->setHasOpenWindows (hasAnythingOpen());
+}
+
+void WindowManager::openDialogueCounted (bool opened)
+{
+    openDialogs = juce::jmax (0, openDialogs + (opened ? 1 : -1));
+    updateTrayIcon();
+}
+
+void WindowManager::invokeAsync (juce::CommandID command)
+{
+    commandManager.invokeDirectly (command, true);
+}
+
+void WindowManager::bringWindowsForward()
+{
+    for (auto& [number, window] : windows)
+    {
+        window->setAlwaysOnTop (true);
+        window->setWantsKeyboardFocus (true);
+        window->setAlwaysOnTop (false);
+    }
+}
+
+void WindowManager::openMainWindowWithoutTray()
+{
+    // Without a notification area the tray icon's double click, the only other way to the
+    // main window, does not exist.
+    const auto hasTray = options.hasNotificationArea ? options.hasNotificationArea() : SystemTrayProbe::hasTrayManager();
+    if (! hasTray && deviceObject != nullptr && windows.empty())
+        openWindow (mainWindow, false);
+}
+
+bool WindowManager::deviceStillConnected (UacLib::UsbDevice* expected) const
+{
+    return expected != nullptr && device == expected;
+}
+
+//==============================================================================
+bool WindowManager::connectDevice()
+{
+    if (devices == nullptr)
+        return false;
+
+    juce::Array<const ProductDefinition*> products;
+    ProductDictionary::getInstance()->getProducts (products);
+
+    UacLib::UsbDevice* candidate = nullptr;
+    for (auto* definition : products)
+    {
+        auto found = devices->getDevices (definition->getVendorId(), definition->getProductId());
+        if (! found.isEmpty())
+        {
+            product = definition;
+            candidate = found.getFirst();
+            break;
+        }
+    }
+
+    if (candidate == nullptr)
+        return false;
+
+    auto configuration = candidate->getConfigurationDescriptor (0);
+    if (configuration == nullptr || ! isMakersVendorId (candidate->getVendorId())
+        || ! UacLib::isAudioDevice (*configuration))
+        return false;
+
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && ! opened; ++attempt)
+    {
+        opened = candidate->open() == 0;
+        if (! opened)
+            juce::Thread::sleep (500);
+    }
+
+    if (! opened || ! UacLib::isAudioDevice (candidate))
+    {
+        AppMessageBox::run (TRANS ("Connection error"),
+                            TRANS ("Cannot connect, please powercycle your Tessmar audio interface."), look);
+        return false;
+    }
+
+    device = candidate;
+    topology = std::make_unique<UacLib::UacTopology> (device);
+
+    gui = PresetStore::loadStateGui (*product);
+    if (gui == nullptr)
+        gui = std::make_unique<juce::XmlElement> ("gui");
+
+    auto* registered = ProductDictionary::getInstance()->findProductForDevice (device);
+    auto chosen = registered != nullptr ? registered->getDefaultGuiType() : look;
+    chosen = lookNumber (gui->getStringAttribute ("gui-type"), chosen);
+    if (! product->supportsGuiType (chosen))
+        chosen = product->getDefaultGuiType();
+    setGuiType (chosen);
+
+    UacLib::PollingTimer::getInstance()->startPolling();
+
+    showRegistration = gui->getBoolAttribute ("show-product-reg", true);
+    if (showRegistration)
+        invokeAsync (CommandIds::registerProduct);
+
+    commandManager.commandStatusChanged();
+    return true;
+}
+
+bool WindowManager::firmwareBelowMinimum() const
+{
+    return device != nullptr && product != nullptr
+        && asSigned16 (device->getRevision()) < asSigned16 (product->getMinimumFirmwareRelease());
+}
+
+void WindowManager::showFirmwareRequired()
+{
+    AppMessageBox::run (TRANS ("Firmware Update Required"),
+                        TRANS ("Your ") + product->getName()
+                            + TRANS (" requires a firmware update to operate correctly with this application. Click 'OK' to continue."),
+                        look);
+}
+
+void WindowManager::deviceAdded (UacLib::UsbDevice*)
+{
+    if (device != nullptr || firmwareDialog != nullptr)
+        return;
+
+    if (! connectDevice())
+        return;
+
+    startSession (true);
+}
+
+void WindowManager::startSession (bool restore)
+{
+    auto* connected = device;
+
+    if (firmwareBelowMinimum())
+    {
+        showFirmwareRequired();
+        // The interface may have gone while the box showed.
+        if (deviceStillConnected (connected))
+            checkForUpdates();
+        updateTrayIcon();
+        return;
+    }
+
+    createSession();
+
+    const bool usePreset = presetFile.existsAsFile();
+    const bool firstRun = gui->getChildByName ("windows") == nullptr;
+
+    if (restore && ! usePreset && product->getWindowDescriptors().count (mainWindow) != 0)
+        restoreWindows();
+    else
+        updateTrayIcon();
+
+    // A first connection opens the main window: there is nothing stored to reopen yet.
+    if (firstRun && ! usePreset && deviceObject != nullptr && windows.empty())
+        openWindow (mainWindow, false);
+}
+
+void WindowManager::createSession()
+{
+    deviceObject = std::make_unique<TessmarInterface> (*topology, *product, &commandManager);
+    factory = product->createFactory (*deviceObject);
+    reloadState();
+
+    if (clockCorrection != 0.0f)
+    {
+        for (int i = 0; i < topology->getNumClockSources(); ++i)
+            if (auto* clock = topology->getClockSource (i); clock != nullptr && clock->getId() == 41)
+                clock->setVendorFloat (clockCorrection);
+
+        clockCorrection = 0.0f;
+    }
+}
+
+void WindowManager::reloadState()
+{
+    if (deviceObject == nullptr || factory == nullptr || product == nullptr)
+        return;
+
+    auto element = presetFile.existsAsFile() ? PresetStore::loadDeviceSettings (presetFile, *product)
+                                             : PresetStore::loadStateDeviceSettings (*product);
+
+    if (element != nullptr)
+    {
+        if (auto reader = factory->createSettingsDeserialiser())
+            reader->read (*element);
+    }
+    else if (auto defaults = factory->createDefaults())
+    {
+        defaults->apply();
+    }
+}
+
+void WindowManager::setGuiType (int newLook)
+{
+    if (newLook == look)
+        return;
+
+    look = newLook;
+    auto newLookObject = makeLook (newLook);
+    const bool anyClosed = closeAllWindows();
+    juce::LookAndFeel::setDefaultLookAndFeel (newLookObject.get());
+    lookObject = std::move (newLookObject);
+
+    if (anyClosed)
+        restoreWindows();
+}
+
+//==============================================================================
+bool WindowManager::openWindow (int number, bool toggle)
+{
+    if (deviceObject == nullptr || factory == nullptr)
+        return false;
+
+    // Windows opened now would be torn down under the firmware transfer.
+    if (firmwareDialog != nullptr || updateSourceDialog != nullptr)
+        return false;
+
+    if (windows.count (number) != 0)
+    {
+        if (toggle)
+            closeWindow (number);
+        return false;
+    }
+
+    if (number == mainWindow && ! deviceObject->isSoftwareMixerModeTicked())
+    {
+        auto* connected = device;
+        const auto answer = AppMessageBox::run (
+            TRANS ("Warning"),
+            TRANS ("The software mixer will load your previous settings which will override the value of the monitor mix knob, do you wish to continue?"),
+            look, true, 1);
+
+        if (! answer.ok || ! deviceStillConnected (connected) || deviceObject == nullptr)
+            return false;
+
+        deviceObject->setSoftwareMixerMode (true);
+    }
+
+    const auto& descriptors = product->getWindowDescriptors();
+    auto entry = descriptors.find (number);
+    if (entry == descriptors.end() || ! entry->second.canOpen)
+        return false;
+
+    std::unique_ptr<StatefulDocumentWindow> window (
+        factory->createWindow (number, entry->second, this, look, [this, number] { closeWindow (number); }));
+
+    if (window == nullptr)
+        return false;
+
+    if (auto* stored = gui->getChildByName ("windows"))
+        for (auto* w : stored->getChildWithTagNameIterator ("window"))
+            if (w->getIntAttribute ("id", -1) == number && w->getFirstChildElement() != nullptr)
+                window->restoreState (*w->getFirstChildElement());
+
+    window->addKeyListener (commandManager.getKeyMappings());
+    windows[number] = std::move (window);
+    reopenAfterUpdate = false;
+    updateTrayIcon();
+    commandManager.commandStatusChanged();
+    return true;
+}
+
+bool WindowManager::closeWindow (int number)
+{
+    auto it = windows.find (number);
+    if (it == windows.end())
+        return false;
+
+    storeWindowState (number);
+    auto window = std::move (it->second);
+    windows.erase (it);
+    window.reset();
+    updateTrayIcon();
+    commandManager.commandStatusChanged();
+    return true;
+}
+
+bool WindowManager::closeAllWindows()
+{
+    saveState();
+
+    bool any = false;
+    std::vector<int> numbers;
+    for (auto& entry : windows)
+        numbers.push_back (entry.first);
+
+    for (auto number : numbers)
+        any = closeWindow (number) || any;
+
+    return any;
+}
+
+void WindowManager::storeWindowState (int number)
+{
+    auto it = windows.find (number);
+    if (it == windows.end() || gui == nullptr)
+        return;
+
+    auto state = owned (it->second->saveState());
+    if (state == nullptr)
+        return;
+
+    auto* stored = gui->getChildByName ("windows");
+    if (stored == nullptr)
+        stored = gui->createNewChildElement ("windows");
+
+    for (auto* w : stored->getChildWithTagNameIterator ("window"))
+    {
+        if (w->getIntAttribute ("id", -1) == number && w->getFirstChildElement() != nullptr)
+        {
+            w->replaceChildElement (w->getFirstChildElement(), state.release());
+            return;
+        }
+    }
+
+    auto* w = stored->createNewChildElement ("window");
+    w->setAttribute ("id", number);
+    w->addChildElement (state.release());
+}
+
+void WindowManager::saveState()
+{
+    closeWindow (presetWindow);
+
+    if (deviceObject == nullptr || product == nullptr || gui == nullptr)
+        return;
+
+    std::unique_ptr<juce::XmlElement> deviceElement;
+    if (factory != nullptr)
+    {
+        deviceElement = std::make_unique<juce::XmlElement> ("device");
+        if (auto writer = factory->createSettingsSerialiser())
+            writer->write (*deviceElement);
+    }
+
+    gui->removeAllAttributes();
+    for (auto& entry : windows)
+        storeWindowState (entry.first);
+
+    if (auto* stored = gui->getChildByName ("windows"))
+        for (auto* w : stored->getChildWithTagNameIterator ("window"))
+            w->setAttribute ("window-open", windows.count (w->getIntAttribute ("id", -1)) != 0 ? 1 : 0);
+
+    gui->setAttribute ("gui-type", lookName (look));
+    gui->setAttribute ("show-product-reg", showRegistration ? 1 : 0);
+
+    if (! PresetStore::saveState (std::move (deviceElement), std::make_unique<juce::XmlElement> (*gui), *product))
+        log ("Failed to write the state file " + PresetStore::getStateFile (*product).getFullPathName());
+}
+
+void WindowManager::restoreWindows()
+{
+    if (device == nullptr || firmwareDialog != nullptr || updateSourceDialog != nullptr)
+        return;
+
+    if (firmwareBelowMinimum())
+    {
+        showFirmwareRequired();
+        invokeAsync (CommandIds::checkForUpdates);
+        return;
+    }
+
+    commandManager.commandStatusChanged();
+
+    if (factory == nullptr)
+    {
+        log ("Device Factory not present");
+        return;
+    }
+
+    juce::Array<int> toOpen;
+    if (auto* stored = gui->getChildByName ("windows"))
+        for (auto* w : stored->getChildWithTagNameIterator ("window"))
+            if (w->getBoolAttribute ("window-open"))
+                toOpen.add (w->getIntAttribute ("id", -1));
+
+    for (auto number : toOpen)
+        openWindow (number, false);
+
+    updateTrayIcon();
+}
+
+//==============================================================================
+void WindowManager::checkForUpdates()
+{
+    if (firmwareDialog != nullptr || product == nullptr)
+        return;
+
+    auto* connected = device;
+    bool offer = false;
+
+    if (device != nullptr)
+    {
+        const auto latest = getLatestDeviceReleaseNumber (product->getName(), product->getFirmwareComponentName());
+        offer = latest == 0xFFFF || asSigned16 (device->getRevision()) < asSigned16 (latest);
+        if (! deviceStillConnected (connected))
+            return;
+    }
+
+    if (! offer)
+    {
+        openDialogueCounted (true);
+        const auto answer = AppMessageBox::run (TRANS ("Firmware is up to date"),
+                                                TRANS ("Your firmware is already up to date."), look);
+        openDialogueCounted (false);
+
+        if (! (answer.ok && (answer.modifierFlags & juce::ModifierKeys::ctrlModifier) != 0))
+            return;
+        if (! deviceStillConnected (connected))
+            return;
+    }
+
+    reopenAfterUpdate = ! windows.empty();
+    updateSourceDialog = std::make_unique<UpdateSourceDialogueWindow> (product->getName(),
+                                                                       product->getFirmwareComponentName(), look);
+    openDialogueCounted (true);
+    closeAllWindows();
+    const auto path = updateSourceDialog->getFirmwareFile ({}, nullptr);
+    updateSourceDialog.reset();
+    openDialogueCounted (false);
+
+    // Unplugged while the chooser showed: nothing left to update.
+    if (! deviceStillConnected (connected))
+        return;
+
+    auto dialog = std::make_unique<FirmwareUpdateDialogue> (path, device, look, product->restoresFactoryImageFirst(),
+                                                            product->requiresFirmwareMagic());
+    dialog->setTiming (options.firmwareTiming);
+
+    if (path.isNotEmpty() && dialog->isFileSupported())
+    {
+        openDialogueCounted (true);
+        AppMessageBox::run (TRANS ("Warning"), TRANS ("Please Quit any applications currently using the interface."), look);
+
+        if (! deviceStillConnected (connected))
+        {
+            openDialogueCounted (false);
+            return;
+        }
+
+        firmwareDialog = std::move (dialog);
+        firmwareDialog->addToDesktop();
+        firmwareDialog->setVisible (true);
+        firmwareDialog->addListener (this);
+        return;
+    }
+
+    dialog.reset();
+    openDialogueCounted (true);
+    AppMessageBox::run (TRANS ("Error"), path.isEmpty() ? TRANS ("No file found.") : TRANS ("The specified file is not supported."),
+                        look);
+    openDialogueCounted (false);
+
+    if (reopenAfterUpdate)
+        invokeAsync (CommandIds::showWindow0);
+}
+
+void WindowManager::firmwareUpdateStarting()
+{
+    if (device != nullptr)
+        device->close();
+    deviceObject.reset();
+    updateStarted = true;
+}
+
+void WindowManager::firmwareUpdateDialogueClosed()
+{
+    // Deleted after the dialogue's own call has returned.
+    juce::MessageManager::callAsync ([weak = std::weak_ptr<WindowManager*> (self)]
+    {
+        auto alive = weak.lock();
+        if (alive == nullptr || *alive == nullptr)
+            return;
+
+        auto& wm = **alive;
+        if (wm.firmwareDialog != nullptr)
+            wm.firmwareDialog->removeListener (&wm);
+        wm.firmwareDialog.reset();
+        wm.openDialogueCounted (false);
+
+        if (wm.quitPending)
+        {
+            wm.quitPending = false;
+            wm.requestQuit();
+            return;
+        }
+
+        if (wm.updateStarted)
+        {
+            wm.updateStarted = false;
+
+            // The interface rebooted: a new device handle, maybe a new release.
+            wm.factory.reset();
+            wm.topology.reset();
+            wm.device = nullptr;
+
+            // The same gate as at any connection: the new image may still be too old.
+            if (wm.connectDevice())
+                wm.startSession (wm.reopenAfterUpdate);
+            wm.updateTrayIcon();
+        }
+        else if (wm.reopenAfterUpdate)
+        {
+            wm.invokeAsync (CommandIds::showWindow0);
+        }
+    });
+}
+
+void WindowManager::deviceRemoved (UacLib::UsbDevice* removed)
+{
+    if (removed == nullptr || removed != device)
+        return;
+
+    closeAllWindows();
+    deviceObject.reset();
+    factory.reset();
+    topology.reset();
+    device = nullptr;
+    menuItemsChanged();
+    commandManager.commandStatusChanged();
+
+    if (! updateStarted && ! reopenAfterUpdate && firmwareDialog == nullptr)
+        requestQuit();
+}
+
+void WindowManager::updateCheckFinished (int state)
+{
+    openDialogueCounted (false);
+    if (state != UpdateManager::updateAvailable)
+        checkForUpdates();
+}
+
+//==============================================================================
+void WindowManager::openRegistrationPage()
+{
+    if (device == nullptr || product == nullptr)
+        return;
+
+    if (gui != nullptr && gui->hasAttribute ("show-product-reg"))
+        showRegistration = gui->getIntAttribute ("show-product-reg") != 0;
+
+    deleteRegistrationPage();
+
+    ProductRegistrationDialogue::BrowserFactory makeBrowser;
+    if (options.makeRegistrationBrowser)
+        makeBrowser = options.makeRegistrationBrowser;
+
+    registration = std::make_unique<ProductRegistrationDialogue> (
+        ! showRegistration, [this] (bool dontShow, bool deleteRequest) { registrationClosed (dontShow, deleteRequest); },
+        makeBrowser);
+    openDialogueCounted (true);
+    registration->show (device->getSerialNumber(), product->getName());
+}
+
+void WindowManager::registrationClosed (bool dontShowAgain, bool deleteRequest)
+{
+    if (deleteRequest)
+    {
+        juce::MessageManager::callAsync ([weak = std::weak_ptr<WindowManager*> (self)]
+        {
+            if (auto alive = weak.lock(); alive != nullptr && *alive != nullptr)
+                (*alive)->registration.reset();
+        });
+        return;
+    }
+
+    showRegistration = ! dontShowAgain;
+    openDialogueCounted (false);
+    saveState();
+}
+
+void WindowManager::deleteRegistrationPage()
+{
+    if (registration == nullptr)
+        return;
+
+    // Its closing is recorded here, not through the callback of an owner that is going.
+    showRegistration = ! registration->getDontShowAgain();
+    registration->detachOnClosed();
+    registration.reset();
+    openDialogueCounted (false);
+}
+
+//==============================================================================
+juce::StringArray WindowManager::getMenuBarNames()
+{
+    return { "File", "Help" };
+}
+
+juce::PopupMenu WindowManager::getMenuForIndex (int index, const juce::String&)
+{
+    juce::PopupMenu menu;
+    if (index == 0)
+    {
+        menu.addCommandItem (&commandManager, CommandIds::close);
+        menu.addSeparator();
+        menu.addCommandItem (&commandManager, CommandIds::quit);
+    }
+    else
+    {
+        menu.addCommandItem (&commandManager, CommandIds::checkForUpdates);
+        menu.addCommandItem (&commandManager, CommandIds::registerProduct);
+    }
+    return menu;
+}
+
+std::unique_ptr<juce::PopupMenu> WindowManager::createTrayMenu()
+{
+    auto menu = std::make_unique<juce::PopupMenu>();
+    if (product != nullptr && product->getWindowDescriptors().count (mainWindow) != 0)
+        menu->addCommandItem (&commandManager, CommandIds::showWindow0);
+    menu->addSeparator();
+    if (device != nullptr)
+        menu->addCommandItem (&commandManager, CommandIds::registerProduct);
+    menu->addCommandItem (&commandManager, CommandIds::checkForUpdates);
+    menu->addSeparator();
+    menu->addCommandItem (&commandManager, CommandIds::quit);
+    return menu;
+}
+
+juce::ApplicationCommandTarget* WindowManager::getNextCommandTarget()
+{
+    return deviceObject.get();
+}
+
+void WindowManager::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    commands.addArray ({ CommandIds::close, CommandIds::quit, CommandIds::checkForUpdates, CommandIds::showWindow0,
+                         CommandIds::restoreState, CommandIds::registerProduct });
+}
+
+void WindowManager::getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info)
+{
+    const auto general = "General";
+    switch (id)
+    {
+        case CommandIds::close:
+            info.setInfo ("Close", "Close the mixer window.", general, 0);
+            info.addDefaultKeypress ('w', juce::ModifierKeys::commandModifier);
+            info.setActive (! windows.empty());
+            break;
+        case CommandIds::quit:
+            info.setInfo ("Quit", "Quit.", general, 0);
+            info.addDefaultKeypress ('q', juce::ModifierKeys::commandModifier);
+            break;
+        case CommandIds::checkForUpdates:
+            info.setInfo ("Check for Updates", "Checks for Software and Firmware updates.", general, 0);
+            info.setActive (device != nullptr);
+            break;
+        case CommandIds::showWindow0:
+        {
+            info.setInfo ("Show Window", "Displays the main window.", general, 0);
+            bool listed = false;
+            if (device != nullptr && product != nullptr)
+            {
+                const auto& descriptors = product->getWindowDescriptors();
+                if (auto it = descriptors.find (mainWindow); it != descriptors.end())
+                {
+                    info.shortName = it->second.menuText;
+                    info.description = it->second.description;
+                    listed = true;
+                }
+            }
+            info.setActive (listed && windows.count (mainWindow) == 0);
+            break;
+        }
+        case CommandIds::restoreState:
+            info.setInfo ("Restore state", "Restore previous state", general, 0);
+            break;
+        case CommandIds::registerProduct:
+            info.setInfo ("Register Product", "Register your Tessmar product.", general, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+bool WindowManager::perform (const InvocationInfo& info)
+{
+    switch (info.commandID)
+    {
+        case CommandIds::close:           closeAllWindows(); return true;
+        case CommandIds::quit:            requestQuit(); return true;
+        case CommandIds::checkForUpdates: checkForUpdates(); return true;
+        case CommandIds::showWindow0:     openWindow (mainWindow, false); return true;
+        case CommandIds::restoreState:    reloadState(); return true;
+        case CommandIds::registerProduct: openRegistrationPage(); return true;
+        default:                          return false;
+    }
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "app/WindowManager.h"
+#include "app/presets/PresetStore.h"
+#include "app/registration/ProductRegistrationDialogue.h"
+#include "app/update/ReleaseFeed.h"
+#include "models/ProductDictionary.h"
+#include "products/ProductDefinition.h"
+#include "products/ProductFactories.h"
+#include "tests/app/registration/FakeRegistrationBrowser.h"
+#include "tests/support/MessageLoop.h"
+#include "tests/support/SimulatedInterfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace testsupport
+{
+/** The user's folders of one test: a private application-data folder (the state file and
+    presets), temporary folder and hand-over folder, set in the environment while it exists. */
+struct PrivateUserFolders
+{
+    PrivateUserFolders()
+    {
+        root.createDirectory();
+        for (auto* name : { "config", "tmp", "runtime" })
+            root.getChildFile (name).createDirectory();
+        ::chmod (runtime().getFullPathName().toRawUTF8(), 0700);
+        set ("XDG_CONFIG_HOME", config());
+        set ("TMPDIR", root.getChildFile ("tmp"));
+        set ("XDG_RUNTIME_DIR", runtime());
+    }
+
+    ~PrivateUserFolders()
+    {
+        for (auto& [name, value] : saved)
+        {
+            if (value.isEmpty())
+                ::unsetenv (name.toRawUTF8());
+            else
+                ::setenv (name.toRawUTF8(), value.toRawUTF8(), 1);
+        }
+        root.deleteRecursively();
+    }
+
+    juce::File config() const { return root.getChildFile ("config"); }
+    juce::File runtime() const { return root.getChildFile ("runtime"); }
+
+    void set (const char* name, const juce::File& folder)
+    {
+        const char* old = std::getenv (name);
+        saved.push_back ({ name, old != nullptr ? juce::String (old) : juce::String() });
+        ::setenv (name, folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    juce::File root = juce::File::createTempFile ("kiv-user");
+    std::vector<std::pair<juce::String, juce::String>> saved;
+};
+
+/** Answers the modal boxes and dialogs that open while it exists, in order, recording the
+    name of each (a box's title); a box with no answer left gets the default. */
+class ModalAnswerer : private juce::Timer
+{
+public:
+    explicit ModalAnswerer (std::vector<int> answersInOrder = {}, int defaultAnswer = 1)
+        : answers (std::move (answersInOrder)), fallback (defaultAnswer)
+    {
+        startTimer (20);
+    }
+
+    juce::StringArray seen;
+
+private:
+    void timerCallback() override
+    {
+        auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        if (modal == nullptr || ! modal->isShowing())
+            return;
+
+        seen.add (modal->getName());
+        const auto answer = next < answers.size() ? answers[next++] : fallback;
+        modal->exitModalState (answer);
+    }
+
+    std::vector<int> answers;
+    size_t next = 0;
+    int fallback;
+};
+
+/** The release feed at an address that refuses at once: no release is known. */
+struct NoReleaseFeed
+{
+    NoReleaseFeed()
+    {
+        auto settings = ReleaseFeed::defaultSettings();
+        settings.addresses = { "http://127.0.0.1:9/products.json" };
+        settings.feedConnectTimeoutMs = 500;
+        settings.feedDeadlineMs = 1000;
+        ReleaseFeed::setSettings (settings);
+    }
+    ~NoReleaseFeed() { ReleaseFeed::setSettings (ReleaseFeed::defaultSettings()); }
+};
+
+inline const ProductDefinition& productNamed (const juce::String& name)
+{
+    juce::Array<const ProductDefinition*> products;
+    ProductDictionary::getInstance()->getProducts (products);
+    for (auto* p : products)
+        if (p->getName() == name)
+            return *p;
+    throw std::runtime_error ("no product " + name.toStdString());
+}
+
+/** Writes a product's stored "gui" (and no device settings). */
+inline void storeGui (const juce::String& productName, const juce::String& guiXml)
+{
+    ASSERT_TRUE (PresetStore::saveState (nullptr, juce::parseXML (guiXml), productNamed (productName)));
+}
+
+/** The window manager as the application makes it, on a device list of the test's own, with
+    a stand-in registration browser, no tray icon, and quit requests counted. */
+struct RunningWindowManager
+{
+    explicit RunningWindowManager (std::function<void (WindowManager::Options&)> adjust = {})
+    {
+        ProductFactories::registerAll();
+
+        WindowManager::Options options;
+        options.quit = [this] { ++quits; };
+        options.hasNotificationArea = [] { return true; };
+        options.createTrayIcon = false;
+        options.makeRegistrationBrowser = [] { return std::make_unique<FakeRegistrationBrowser>(); };
+        options.devices = &devices;
+        if (adjust)
+            adjust (options);
+
+        manager = std::make_unique<WindowManager> (commandManager, options);
+    }
+
+    ~RunningWindowManager()
+    {
+        manager.reset();
+        // Asynchronous commands of the manager that is gone.
+        runMessageLoopFor (20);
+    }
+
+    WindowManager& operator*() { return *manager; }
+    WindowManager* operator->() { return manager.get(); }
+
+    juce::ApplicationCommandManager commandManager;
+    UacLib::UsbDevices devices;
+    std::unique_ptr<WindowManager> manager;
+    int quits = 0;
+};
+
+/** The SET requests that reached a unit's selector. */
+inline std::vector<KivSimRequest> setsTo (const std::string& serial, int entity, int selector)
+{
+    std::vector<KivSimRequest> result;
+    for (auto& r : SimulatedInterfaces::requests (serial))
+        if (r.isSet && r.entity == entity && r.selector == selector)
+            result.push_back (r);
+    return result;
+}
+} // namespace testsupport

@@ -1,0 +1,307 @@
+#include "tests/app/application/ApplicationTestSupport.h"
+
+#include "device/UsbDevice.h"
+#include "models/MixerModel.h"
+#include "models/InputChannelModel.h"
+#include "models/TessmarInterface.h"
+
+using namespace testsupport;
+
+namespace
+{
+constexpr int clockCorrectionUnit = 41, vendorFloatSelector = 0xFF;
+constexpr int monitorUnit = 54, softwareMixerSelector = 25;
+
+struct Plug
+{
+    const char* model;
+    int release = KIVSIM_DEFAULT_RELEASE;
+};
+
+struct ConnectionCase
+{
+    const char* name;
+    std::vector<Plug> plugs;
+    int failingOpens;
+    const char* connectedProduct;   // "" when nothing connects
+    bool deviceObject;
+    const char* firstBox;           // "" when no box shows
+    int minimumMs;
+};
+
+class Connection : public ::testing::TestWithParam<ConnectionCase>
+{
+};
+
+TEST_P (Connection, TakesTheFirstRegisteredModelOpensRetriesAndGatesTheFirmware)
+{
+    const auto& c = GetParam();
+    PrivateUserFolders folders;
+    NoReleaseFeed feed;
+    SimulatedInterfaces sim;
+    for (auto& p : c.plugs)
+        sim.plug (p.model, {}, p.release);
+
+    for (auto* name : { "KIV 8", "KIV 4", "KIV 16" })
+        storeGui (name, "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    // After the device list's first enumeration.
+    kivsim_fail_next_opens ((uint32_t) c.failingOpens);
+    ModalAnswerer answerer ({}, 0);   // every box and the firmware chooser: closed without a choice
+
+    const auto start = juce::Time::getMillisecondCounter();
+    wm->startDeviceMonitoring();
+    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - start);
+
+    if (juce::String (c.connectedProduct).isEmpty())
+    {
+        EXPECT_FALSE (wm->isConnected());
+    }
+    else
+    {
+        ASSERT_TRUE (wm->isConnected());
+        EXPECT_EQ (wm->getProduct()->getName(), c.connectedProduct);
+    }
+
+    EXPECT_EQ (wm->getDeviceObject() != nullptr, c.deviceObject);
+    if (juce::String (c.firstBox).isEmpty())
+        EXPECT_TRUE (answerer.seen.isEmpty()) << answerer.seen.joinIntoString (", ");
+    else if (answerer.seen.isEmpty())
+        ADD_FAILURE() << "no box showed";
+    else
+        EXPECT_EQ (answerer.seen[0], c.firstBox);
+
+    EXPECT_GE (elapsed, c.minimumMs);
+    EXPECT_EQ (wm.quits, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    DeviceLists, Connection,
+    ::testing::Values (
+        ConnectionCase { "Kiv8BeforeKiv16", { { "kiv16" }, { "kiv8" } }, 0, "KIV 8", true, "", 0 },
+        ConnectionCase { "TwoFailedOpens", { { "kiv16" } }, 2, "KIV 16", true, "", 900 },
+        ConnectionCase { "ThreeFailedOpens", { { "kiv16" } }, 3, "", false, "Connection error", 1400 },
+        ConnectionCase { "Kiv4BelowMinimum", { { "kiv4", 322 } }, 0, "KIV 4", false, "Firmware Update Required", 0 },
+        ConnectionCase { "Kiv4AtMinimum", { { "kiv4", 323 } }, 0, "KIV 4", true, "", 0 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (WindowManagerFirmwareGate, BelowTheMinimumTheUpdateFlowStartsAndEndsWithNoFileFound)
+{
+    PrivateUserFolders folders;
+    NoReleaseFeed feed;
+    SimulatedInterfaces sim;
+    sim.plug ("kiv4", {}, 322);
+    storeGui ("KIV 4", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    ModalAnswerer answerer ({}, 0);
+    wm->startDeviceMonitoring();
+
+    // The gate's box, the firmware chooser (no title), then no image chosen.
+    ASSERT_EQ (answerer.seen.size(), 3) << answerer.seen.joinIntoString (", ");
+    EXPECT_EQ (answerer.seen[0], "Firmware Update Required");
+    EXPECT_EQ (answerer.seen[2], "Error");
+    EXPECT_EQ (wm->getDeviceObject(), nullptr);
+    EXPECT_EQ (wm->getFirmwareUpdateDialogue(), nullptr);
+    EXPECT_FALSE (wm->hasAnythingOpen());
+}
+
+//==============================================================================
+TEST (WindowManagerStoredState, AStoredLookTheProductDoesNotSupportGivesTheProductLook)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    sim.plug ("kiv8");
+    storeGui ("KIV 8", "<gui gui-type=\"modern\" show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    EXPECT_EQ (wm->getLook(), 1);
+    wm->startDeviceMonitoring();
+    EXPECT_EQ (wm->getLook(), 2);
+
+    wm->saveState();
+    auto gui = PresetStore::loadStateGui (productNamed ("KIV 8"));
+    ASSERT_NE (gui, nullptr);
+    EXPECT_EQ (gui->getStringAttribute ("gui-type"), "kiv");
+}
+
+TEST (WindowManagerStoredState, TheRegistrationPageOpensUnlessTheStateSaysNotAndItsChoiceIsStored)
+{
+    for (const bool storedShow : { true, false })
+    {
+        SCOPED_TRACE (storedShow);
+        PrivateUserFolders folders;
+        SimulatedInterfaces sim;
+        const auto serial = sim.plug ("kiv16");
+        storeGui ("KIV 16", juce::String ("<gui show-product-reg=\"") + (storedShow ? "1" : "0") + "\"><windows/></gui>");
+
+        RunningWindowManager wm;
+        wm->startDeviceMonitoring();
+        runMessageLoopFor (50);
+
+        auto* page = wm->getRegistrationDialogue();
+        ASSERT_EQ (page != nullptr, storedShow);
+        if (page == nullptr)
+            continue;
+
+        EXPECT_TRUE (wm->hasAnythingOpen());
+        page->getRegistrationComponent().getCheckBox().setToggleState (true, juce::sendNotification);
+        page->closeButtonPressed();
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return wm->getRegistrationDialogue() == nullptr; }));
+        EXPECT_FALSE (wm->hasAnythingOpen());
+
+        auto gui = PresetStore::loadStateGui (productNamed ("KIV 16"));
+        ASSERT_NE (gui, nullptr);
+        EXPECT_EQ (gui->getIntAttribute ("show-product-reg", -1), 0);
+    }
+}
+
+TEST (WindowManagerStoredState, QuittingWithTheRegistrationPageOpenStoresItsChoiceOnce)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    sim.plug ("kiv16");
+
+    {
+        RunningWindowManager wm;
+        wm->startDeviceMonitoring();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return wm->getRegistrationDialogue() != nullptr; }));
+        wm->getRegistrationDialogue()->getRegistrationComponent().getCheckBox().setToggleState (true, juce::sendNotification);
+    }
+
+    auto gui = PresetStore::loadStateGui (productNamed ("KIV 16"));
+    ASSERT_NE (gui, nullptr);
+    EXPECT_EQ (gui->getIntAttribute ("show-product-reg", -1), 0);
+}
+
+TEST (WindowManagerStoredState, APresetFileAppliesItsDeviceSettingsAndReopensNoWindow)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    sim.plug ("kiv8");
+    const auto& kiv8 = productNamed ("KIV 8");
+
+    // A state that would reopen the main window, and a preset with a changed channel name.
+    storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows><window id=\"0\" window-open=\"1\"/></windows></gui>");
+    auto preset = folders.root.getChildFile ("live.xml");
+    {
+        RunningWindowManager wm;
+        wm->startDeviceMonitoring();
+        wm->getDeviceObject()->getMixerModel()->getInputChannel (0)->setName ("KICK");
+        wm->saveState();
+        ASSERT_TRUE (PresetStore::getStateFile (kiv8).copyFileTo (preset));
+        wm->getDeviceObject()->getMixerModel()->getInputChannel (0)->setName ("MIC 1");
+    }
+
+    RunningWindowManager wm;
+    wm->setPresetFile (preset.getFullPathName());
+    wm->startDeviceMonitoring();
+
+    EXPECT_EQ (wm->getDeviceObject()->getMixerModel()->getInputChannel (0)->getName(), "KICK");
+    EXPECT_EQ (wm->getNumOpenWindows(), 0);
+}
+
+TEST (WindowManagerStoredState, AClockCorrectionIsWrittenOnceAcrossAReplug)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    const auto serial = sim.plug ("kiv16");
+    storeGui ("KIV 16", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    wm->setClockCorrection (2.5f);
+    wm->startDeviceMonitoring();
+
+    auto writes = setsTo (serial, clockCorrectionUnit, vendorFloatSelector);
+    ASSERT_EQ (writes.size(), 1u);
+    float written = 0;
+    std::memcpy (&written, writes[0].data, sizeof (float));
+    EXPECT_EQ (written, 2.5f);
+
+    sim.unplug (serial);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! wm->isConnected(); }));
+    EXPECT_EQ (wm.quits, 1);
+
+    sim.plug ("kiv16", serial);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return wm->getDeviceObject() != nullptr; }));
+    // The request log starts anew with the new plug.
+    EXPECT_TRUE (setsTo (serial, clockCorrectionUnit, vendorFloatSelector).empty());
+}
+
+TEST (WindowManagerStoredState, CancelOnTheSoftwareMixerQuestionOpensNothingAndWritesNothing)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    const auto serial = sim.plug ("kiv8");
+    ASSERT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
+    storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    wm->startDeviceMonitoring();
+    ASSERT_NE (wm->getDeviceObject(), nullptr);
+    ASSERT_FALSE (wm->getDeviceObject()->isSoftwareMixerModeTicked());
+    kivsim_clear_request_log (serial.c_str());
+
+    ModalAnswerer answerer ({ 0 });
+    EXPECT_FALSE (wm->openWindow (0, false));
+    EXPECT_EQ (answerer.seen, juce::StringArray ("Warning"));
+    EXPECT_FALSE (wm->isWindowOpen (0));
+    EXPECT_TRUE (setsTo (serial, monitorUnit, softwareMixerSelector).empty());
+}
+
+TEST (WindowManagerRemoval, UnplugClosesEverythingSavesAndQuitsOnce)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    const auto serial = sim.plug ("kiv8");
+    storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    wm->startDeviceMonitoring();
+    const bool mainWindowOpened = wm->openWindow (0, false);
+
+    sim.unplug (serial);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! wm->isConnected(); }));
+    EXPECT_EQ (wm.quits, 1);
+    EXPECT_EQ (wm->getDeviceObject(), nullptr);
+    EXPECT_EQ (wm->getNumOpenWindows(), 0);
+
+    auto state = PresetStore::loadStateDeviceSettings (productNamed ("KIV 8"));
+    EXPECT_NE (state, nullptr);
+
+    if (! mainWindowOpened)
+        GTEST_SKIP() << "this build's factory makes no windows";
+
+    auto gui = PresetStore::loadStateGui (productNamed ("KIV 8"));
+    auto* window = gui->getChildByName ("windows")->getChildByName ("window");
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getIntAttribute ("id", -1), 0);
+    EXPECT_EQ (window->getIntAttribute ("window-open", -1), 1);
+}
+
+TEST (WindowManagerRemoval, AClosedWindowIsStoredClosedWithItsLastPosition)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    const auto serial = sim.plug ("kiv8");
+    storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    wm->startDeviceMonitoring();
+    if (! wm->openWindow (0, false))
+        GTEST_SKIP() << "this build's factory makes no windows";
+
+    wm->getWindow (0)->setTopLeftPosition (200, 150);
+    ASSERT_TRUE (wm->closeWindow (0));
+    sim.unplug (serial);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! wm->isConnected(); }));
+
+    auto gui = PresetStore::loadStateGui (productNamed ("KIV 8"));
+    auto* window = gui->getChildByName ("windows")->getChildByName ("window");
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (window->getIntAttribute ("window-open", -1), 0);
+    ASSERT_NE (window->getFirstChildElement(), nullptr);
+    EXPECT_EQ (window->getFirstChildElement()->getIntAttribute ("window-pos-x"), 200);
+}
+} // namespace
