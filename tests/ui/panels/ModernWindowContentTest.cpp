@@ -9,6 +9,7 @@
 #include "app/dialogs/GenericDialogueWindow.h"
 #include "tests/ui/panels/MixerWindowFixture.h"
 #include "ui/look/AccessibilityAnnouncer.h"
+#include "ui/look/CustomColourIds.h"
 #include "ui/panels/ModernChannelStripContainer.h"
 #include "ui/panels/WindowPlacement.h"
 
@@ -378,4 +379,23 @@ TEST_P (EachModel, ClosesCleanlyWithListenerChildren)
     kiv.content().setGroupVisible (1, true);
     kiv.window.reset(); // ASan reports any listener that leaves a list already gone
     SUCCEED();
+}
+
+TEST (ModernContent, PaintsItsBackgroundAndThePlaceholderMasterSection)
+{
+    MixerWindow kiv ("kiv8");
+    ASSERT_TRUE (kiv.shown());
+    auto& content = kiv.content();
+    const auto image = content.createComponentSnapshot (content.getLocalBounds(), true, 1.0f);
+
+    // The strips fit, so no scroll bar covers the band below them: the content's own colour.
+    ASSERT_EQ (content.getViewport().getHorizontalScrollBar().isVisible(), false);
+    EXPECT_EQ (image.getPixelAt (10, content.getHeight() - 3), juce::Colour::fromRGB (22, 23, 24));
+
+    // The master section is an empty column in the look's background colour.
+    const auto& master = content.getMasterSection();
+    EXPECT_EQ (master.getWidth(), MasterSectionComponent::defaultWidth);
+    EXPECT_EQ (master.getHeight(), content.getHeight());
+    EXPECT_EQ (image.getPixelAt (master.getRight() - 5, master.getBottom() - 5),
+               kiv.look->findColour (CustomColourIds::backgroundColourId));
 }
