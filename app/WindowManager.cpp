@@ -2,6 +2,9 @@
 
 #include "app/AppMessageBox.h"
 #include "app/CommandLine.h"
+#include "app/DesktopOpener.h"
+#include "app/MenuBuilder.h"
+#include "app/WindowManagerCommands.h"
 #include "app/presets/PresetStore.h"
 #include "app/registration/ProductRegistrationDialogue.h"
 #include "app/shell/QoroSystemTrayIcon.h"
@@ -24,6 +27,14 @@
 #include "ui/look/KivLookAndFeel.h"
 #include "ui/look/QoroLookAndFeel.h"
 #include "ui/look/QoroModernLookAndFeel.h"
+
+#if __has_include("ui/panels/PanelCommandManager.h")
+ #include "ui/panels/PanelCommandManager.h"
+ #include "ui/panels/PresetManagmentInterface.h"
+ #define KIV_HAS_PANEL_COMMANDS 1
+#else
+ #define KIV_HAS_PANEL_COMMANDS 0
+#endif
 
 // The product windows: the factory builds them once its window classes exist in the build.
 #if __has_include("ui/panels/StatefulDocumentWindow.h")
@@ -101,7 +112,16 @@ WindowManager::WindowManager (juce::ApplicationCommandManager& manager, Options 
     lookObject = makeLook (look);
     juce::LookAndFeel::setDefaultLookAndFeel (lookObject.get());
 
+    // The manual's command exists only when the manual was there at start-up.
+    manual = WindowManagerCommands::manualFile (juce::File::getCurrentWorkingDirectory());
+    if (! manual.existsAsFile())
+        manual = juce::File();
+
     setApplicationCommandManagerToWatch (&commandManager);
+#if KIV_HAS_PANEL_COMMANDS
+    // The window contents and panels register their own commands with the same manager.
+    PanelCommandManager::set (&commandManager);
+#endif
     if (auto* app = juce::JUCEApplication::getInstance())
         commandManager.registerAllCommandsForTarget (app);
     commandManager.registerAllCommandsForTarget (this);
@@ -134,6 +154,10 @@ WindowManager::~WindowManager()
         devices->removeListener (this);
 
     windows.clear();
+#if KIV_HAS_PANEL_COMMANDS
+    if (PanelCommandManager::get() == &commandManager)
+        PanelCommandManager::set (nullptr);
+#endif
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     lookObject.reset();
     gui.reset();
@@ -300,7 +324,7 @@ bool WindowManager::connectDevice()
     if (showRegistration)
         invokeAsync (CommandIds::registerProduct);
 
-    commandManager.commandStatusChanged();
+    commandsChanged();
     return true;
 }
 
@@ -403,9 +427,16 @@ void WindowManager::setGuiType (int newLook)
     const bool anyClosed = closeAllWindows();
     juce::LookAndFeel::setDefaultLookAndFeel (newLookObject.get());
     lookObject = std::move (newLookObject);
+    commandsChanged();
 
     if (anyClosed)
         restoreWindows();
+}
+
+void WindowManager::commandsChanged()
+{
+    commandManager.commandStatusChanged();
+    menuItemsChanged();
 }
 
 //==============================================================================
@@ -463,7 +494,7 @@ bool WindowManager::openWindow (int number, bool toggle)
     windows[number] = std::move (window);
     reopenAfterUpdate = false;
     updateTrayIcon();
-    commandManager.commandStatusChanged();
+    commandsChanged();
     return true;
 }
 
@@ -478,7 +509,7 @@ bool WindowManager::closeWindow (int number)
     windows.erase (it);
     window.reset();
     updateTrayIcon();
-    commandManager.commandStatusChanged();
+    commandsChanged();
     return true;
 }
 
@@ -567,7 +598,7 @@ void WindowManager::restoreWindows()
         return;
     }
 
-    commandManager.commandStatusChanged();
+    commandsChanged();
 
     if (factory == nullptr)
     {
@@ -723,8 +754,7 @@ void WindowManager::deviceRemoved (UacLib::UsbDevice* removed)
     factory.reset();
     topology.reset();
     device = nullptr;
-    menuItemsChanged();
-    commandManager.commandStatusChanged();
+    commandsChanged();
 
     if (! updateStarted && ! reopenAfterUpdate && firmwareDialog == nullptr)
         requestQuit();
@@ -789,109 +819,128 @@ void WindowManager::deleteRegistrationPage()
 }
 
 //==============================================================================
-juce::StringArray WindowManager::getMenuBarNames()
+void WindowManager::showPresetPage (bool load)
 {
-    return { "File", "Help" };
+#if KIV_HAS_PANEL_COMMANDS
+    openWindow (presetWindow, false);
+
+    auto pagesOf = [] (StatefulDocumentWindow& window) {
+        return dynamic_cast<PresetManagmentInterface*> (window.getContentComponent());
+    };
+
+    PresetManagmentInterface* pages = nullptr;
+    if (auto it = windows.find (presetWindow); it != windows.end())
+        pages = pagesOf (*it->second);
+
+    for (auto it = windows.begin(); pages == nullptr && it != windows.end(); ++it)
+        pages = pagesOf (*it->second);
+
+    if (pages == nullptr)
+        return;
+
+    if (load)
+        pages->showLoadPresetPage();
+    else
+        pages->showSavePresetPage();
+#else
+    juce::ignoreUnused (load);
+#endif
 }
 
-juce::PopupMenu WindowManager::getMenuForIndex (int index, const juce::String&)
+void WindowManager::showAbout()
 {
-    juce::PopupMenu menu;
-    if (index == 0)
-    {
-        menu.addCommandItem (&commandManager, CommandIds::close);
-        menu.addSeparator();
-        menu.addCommandItem (&commandManager, CommandIds::quit);
-    }
-    else
-    {
-        menu.addCommandItem (&commandManager, CommandIds::checkForUpdates);
-        menu.addCommandItem (&commandManager, CommandIds::registerProduct);
-    }
-    return menu;
+    openDialogueCounted (true);
+    AppMessageBox::run (WindowManagerCommands::aboutTitle(), WindowManagerCommands::aboutText(), look);
+    openDialogueCounted (false);
+}
+
+//==============================================================================
+juce::StringArray WindowManager::getMenuBarNames()
+{
+    return MenuBuilder::getMenuBarNames ({ commandManager, product, device != nullptr, deviceObject.get(), factory.get(), look });
+}
+
+juce::PopupMenu WindowManager::getMenuForIndex (int index, const juce::String& name)
+{
+    juce::ignoreUnused (index);
+    return MenuBuilder::getMenu ({ commandManager, product, device != nullptr, deviceObject.get(), factory.get(), look }, name);
 }
 
 std::unique_ptr<juce::PopupMenu> WindowManager::createTrayMenu()
 {
-    auto menu = std::make_unique<juce::PopupMenu>();
-    if (product != nullptr && product->getWindowDescriptors().count (mainWindow) != 0)
-        menu->addCommandItem (&commandManager, CommandIds::showWindow0);
-    menu->addSeparator();
-    if (device != nullptr)
-        menu->addCommandItem (&commandManager, CommandIds::registerProduct);
-    menu->addCommandItem (&commandManager, CommandIds::checkForUpdates);
-    menu->addSeparator();
-    menu->addCommandItem (&commandManager, CommandIds::quit);
-    return menu;
+    return MenuBuilder::createTrayMenu ({ commandManager, product, device != nullptr, deviceObject.get(), factory.get(), look });
 }
 
 juce::ApplicationCommandTarget* WindowManager::getNextCommandTarget()
 {
+    if (auto it = windows.find (mainWindow); it != windows.end())
+        if (auto* content = dynamic_cast<juce::ApplicationCommandTarget*> (it->second->getContentComponent()))
+            return content;
+
     return deviceObject.get();
 }
 
 void WindowManager::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray ({ CommandIds::close, CommandIds::quit, CommandIds::checkForUpdates, CommandIds::showWindow0,
-                         CommandIds::restoreState, CommandIds::registerProduct });
+    WindowManagerCommands::getAllCommands (commands, manual != juce::File());
 }
 
 void WindowManager::getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info)
 {
-    const auto general = "General";
-    switch (id)
-    {
-        case CommandIds::close:
-            info.setInfo ("Close", "Close the mixer window.", general, 0);
-            info.addDefaultKeypress ('w', juce::ModifierKeys::commandModifier);
-            info.setActive (! windows.empty());
-            break;
-        case CommandIds::quit:
-            info.setInfo ("Quit", "Quit.", general, 0);
-            info.addDefaultKeypress ('q', juce::ModifierKeys::commandModifier);
-            break;
-        case CommandIds::checkForUpdates:
-            info.setInfo ("Check for Updates", "Checks for Software and Firmware updates.", general, 0);
-            info.setActive (device != nullptr);
-            break;
-        case CommandIds::showWindow0:
-        {
-            info.setInfo ("Show Window", "Displays the main window.", general, 0);
-            bool listed = false;
-            if (device != nullptr && product != nullptr)
-            {
-                const auto& descriptors = product->getWindowDescriptors();
-                if (auto it = descriptors.find (mainWindow); it != descriptors.end())
-                {
-                    info.shortName = it->second.menuText;
-                    info.description = it->second.description;
-                    listed = true;
-                }
-            }
-            info.setActive (listed && windows.count (mainWindow) == 0);
-            break;
-        }
-        case CommandIds::restoreState:
-            info.setInfo ("Restore state", "Restore previous state", general, 0);
-            break;
-        case CommandIds::registerProduct:
-            info.setInfo ("Register Product", "Register your Tessmar product.", general, 0);
-            break;
-        default:
-            break;
-    }
+    WindowManagerCommands::State state;
+    state.product = product;
+    state.connected = device != nullptr;
+    state.look = look;
+    state.anyWindowOpen = ! windows.empty();
+    state.isWindowOpen = [this] (int number) { return isWindowOpen (number); };
+    state.firmwareFlowOpen = firmwareFlowOpen();
+    WindowManagerCommands::getCommandInfo (id, info, state);
 }
 
 bool WindowManager::perform (const InvocationInfo& info)
 {
+    if (const auto window = WindowManagerCommands::windowForCommand (info.commandID); window >= 0)
+    {
+        // Not while the interface's firmware is being replaced: the window would go with it.
+        if (! firmwareFlowOpen())
+            openWindow (window, window != mainWindow);
+        return true;
+    }
+
     switch (info.commandID)
     {
+        case CommandIds::open:            showPresetPage (true); return true;
+        case CommandIds::save:            showPresetPage (false); return true;
         case CommandIds::close:           closeAllWindows(); return true;
         case CommandIds::quit:            requestQuit(); return true;
         case CommandIds::checkForUpdates: checkForUpdates(); return true;
-        case CommandIds::showWindow0:     openWindow (mainWindow, false); return true;
+        case CommandIds::about:           showAbout(); return true;
+        case CommandIds::classicLook:     setGuiType (0); return true;
+        case CommandIds::modernLook:      setGuiType (1); return true;
         case CommandIds::restoreState:    reloadState(); return true;
-        case CommandIds::registerProduct: openRegistrationPage(); return true;
-        default:                          return false;
+
+        case CommandIds::openManual:
+            if (manual.existsAsFile())
+                DesktopOpener::open (manual.getFullPathName());
+            else
+                log ("The manual " + manual.getFullPathName() + " is gone");
+            return true;
+
+        case CommandIds::visitTessmarKnowledgeBase:
+            DesktopOpener::open (WindowManagerCommands::makersKnowledgeBase().toString (true));
+            return true;
+
+        case CommandIds::visitProductKnowledgeBase:
+            if (product != nullptr)
+                DesktopOpener::open (product->getSupportUrl().toString (true));
+            return true;
+
+        case CommandIds::registerProduct:
+            if (! firmwareFlowOpen())
+                openRegistrationPage();
+            return true;
+
+        default:
+            return false;
     }
 }

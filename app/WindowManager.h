@@ -76,6 +76,9 @@ public:
     void setGuiType (int newLook);
     void checkForUpdates();
     void openRegistrationPage();
+    void showPresetPage (bool load);
+    /** The About box: modal, counted as an open dialogue while it shows. */
+    void showAbout();
 
     /** Quits now, or when a running firmware transfer has ended (the dialogue must not go
         while it writes the interface). */
@@ -98,6 +101,8 @@ public:
     bool isFirmwareUpdating() const;
     bool isQuitPending() const noexcept { return quitPending; }
     bool hasAnythingOpen() const;
+    /** The manual found at start-up (its command is registered); a non-existent file when none was. */
+    const juce::File& getManual() const noexcept { return manual; }
 
     //==============================================================================
     // juce::MenuBarModel (the full menus and the tray menu are the command table's)
@@ -134,6 +139,8 @@ private:
     bool deviceStillConnected (UacLib::UsbDevice* expected) const;
     void openMainWindowWithoutTray();
     void registrationClosed (bool dontShowAgain, bool deleteRequest);
+    bool firmwareFlowOpen() const noexcept { return firmwareDialog != nullptr || updateSourceDialog != nullptr; }
+    void commandsChanged();
     void deleteRegistrationPage();
 
     juce::ApplicationCommandManager& commandManager;
@@ -160,6 +167,7 @@ private:
     bool showRegistration = true;
     int openDialogs = 0;
     juce::File presetFile;
+    juce::File manual;
 
     /** Lets asynchronous calls find out that this object is gone. */
     std::shared_ptr<WindowManager*> self;
