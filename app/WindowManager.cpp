@@ -5,6 +5,8 @@
 #include "app/DesktopOpener.h"
 #include "app/MenuBuilder.h"
 #include "app/WindowManagerCommands.h"
+#include "ui/panels/PanelCommandManager.h"
+#include "ui/panels/PresetManagmentInterface.h"
 #include "app/presets/PresetStore.h"
 #include "app/registration/ProductRegistrationDialogue.h"
 #include "app/shell/QoroSystemTrayIcon.h"
@@ -27,14 +29,6 @@
 #include "ui/look/KivLookAndFeel.h"
 #include "ui/look/QoroLookAndFeel.h"
 #include "ui/look/QoroModernLookAndFeel.h"
-
-#if __has_include("ui/panels/PanelCommandManager.h")
- #include "ui/panels/PanelCommandManager.h"
- #include "ui/panels/PresetManagmentInterface.h"
- #define KIV_HAS_PANEL_COMMANDS 1
-#else
- #define KIV_HAS_PANEL_COMMANDS 0
-#endif
 
 // The product windows: the factory builds them once its window classes exist in the build.
 #if __has_include("ui/panels/StatefulDocumentWindow.h")
@@ -118,10 +112,8 @@ WindowManager::WindowManager (juce::ApplicationCommandManager& manager, Options 
         manual = juce::File();
 
     setApplicationCommandManagerToWatch (&commandManager);
-#if KIV_HAS_PANEL_COMMANDS
     // The window contents and panels register their own commands with the same manager.
     PanelCommandManager::set (&commandManager);
-#endif
     if (auto* app = juce::JUCEApplication::getInstance())
         commandManager.registerAllCommandsForTarget (app);
     commandManager.registerAllCommandsForTarget (this);
@@ -154,10 +146,8 @@ WindowManager::~WindowManager()
         devices->removeListener (this);
 
     windows.clear();
-#if KIV_HAS_PANEL_COMMANDS
     if (PanelCommandManager::get() == &commandManager)
         PanelCommandManager::set (nullptr);
-#endif
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     lookObject.reset();
     gui.reset();
@@ -821,7 +811,6 @@ void WindowManager::deleteRegistrationPage()
 //==============================================================================
 void WindowManager::showPresetPage (bool load)
 {
-#if KIV_HAS_PANEL_COMMANDS
     openWindow (presetWindow, false);
 
     auto pagesOf = [] (StatefulDocumentWindow& window) {
@@ -842,9 +831,6 @@ void WindowManager::showPresetPage (bool load)
         pages->showLoadPresetPage();
     else
         pages->showSavePresetPage();
-#else
-    juce::ignoreUnused (load);
-#endif
 }
 
 void WindowManager::showAbout()

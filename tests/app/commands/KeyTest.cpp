@@ -37,11 +37,12 @@ TEST (CommandKeys, Ctrl4OpensTheRackSystemPanelAndDoesNothingOnTheDesktopModel)
         EXPECT_EQ (c.wm->isWindowOpen (1), row.opensWindow1);
         EXPECT_TRUE (c.wm->isWindowOpen (0));
 
-        // Ctrl+4 again, now in the system panel itself, toggles it away.
+        // Again, in the system panel itself: the command is inactive while its window is open.
         if (row.opensWindow1)
         {
-            pressCtrl (*c.wm->getWindow (1), '4');
-            EXPECT_FALSE (c.wm->isWindowOpen (1));
+            auto* panel = c.wm->getWindow (1);
+            EXPECT_FALSE (pressCtrl (*panel, '4'));
+            EXPECT_EQ (c.wm->getWindow (1), panel);
         }
     }
 }

@@ -13,11 +13,6 @@ namespace
 constexpr const char* sizes = "16 Samples (off) | 32 Samples | 64 Samples | 128 Samples (on) | 256 Samples | 512 Samples"
                               " | 1024 Samples | 2048 Samples | 4096 Samples (off)";
 constexpr const char* rates = "44.1KHz | 48KHz (on) | 88.2KHz | 96KHz";
-// After the interface went: the device object's commands stay registered, with no target.
-constexpr const char* sizesGone = "16 Samples (off) | 32 Samples (off) | 64 Samples (off) | 128 Samples (off)"
-                                  " | 256 Samples (off) | 512 Samples (off) | 1024 Samples (off) | 2048 Samples (off)"
-                                  " | 4096 Samples (off)";
-constexpr const char* ratesGone = "44.1KHz (off) | 48KHz (off) | 88.2KHz (off) | 96KHz (off)";
 
 std::string fill (std::string text, const std::string& factoryItems)
 {
@@ -25,8 +20,6 @@ std::string fill (std::string text, const std::string& factoryItems)
         for (auto at = text.find (key); at != std::string::npos; at = text.find (key, at + value.size()))
             text.replace (at, key.size(), value);
     };
-    replace ("{SIZES_GONE}", sizesGone);
-    replace ("{RATES_GONE}", ratesGone);
     replace ("{SIZES}", sizes);
     replace ("{RATES}", rates);
     replace ("{FACTORY}", factoryItems.empty() ? std::string() : " | " + factoryItems);
@@ -155,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P (
         MenuCase { "Kiv16Unplugged", "kiv16", "KIV 16", State::unplugged, "File, View, Setup, Help", fileNoWindow,
                    "?Show Analogue Inputs (off) | ?Show Digital Inputs (off) | ?Show DAW Returns (off) | --"
                    " | Show Window (off)",
-                   "Set ASIO Buffer Size [{SIZES_GONE}] | -- | Set Sample Rate [{RATES_GONE}] | -- | Store Standalone State (off)",
+                   // The device object took its commands with it.
+                   "Set ASIO Buffer Size (off) [] | -- | Set Sample Rate (off) []",
                    "Visit KIV Knowledge Base | -- | Check for Updates (off) | -- | About KIV",
                    "Show Window (off) | -- | About KIV | Visit Tessmar Knowledge Base | Check for Updates (off) | -- | Quit" }),
     [] (const auto& info) { return std::string (info.param.name); });
