@@ -327,3 +327,65 @@ TEST (DesktopOpener, WithoutXdgOpenNothingStartsAndTheDebuggerIsTold)
     EXPECT_TRUE (debug.contains ("Cannot open https://example.com/: xdg-open was not found on PATH"));
 }
 } // namespace
+
+namespace
+{
+/** While the firmware source chooser shows, the commands that would cut into the update flow
+    are inactive; every box of the flow is answered. */
+class FirmwareFlowWatcher : private juce::Timer
+{
+public:
+    FirmwareFlowWatcher (juce::ApplicationCommandManager& manager) : commands (manager) { startTimer (20); }
+
+    std::map<juce::CommandID, bool> activeDuringChooser;
+    juce::StringArray seen;
+
+private:
+    void timerCallback() override
+    {
+        auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        if (modal == nullptr || ! modal->isShowing())
+            return;
+
+        seen.add (modal->getName());
+        const bool chooser = seen.size() == 2;
+        if (chooser)
+        {
+            for (auto id : { (juce::CommandID) CommandIds::showWindow0, (juce::CommandID) CommandIds::checkForUpdates,
+                             (juce::CommandID) CommandIds::registerProduct, (juce::CommandID) CommandIds::about })
+            {
+                juce::ApplicationCommandInfo info (*commands.getCommandForID (id));
+                commands.getTargetForCommand (id, info);
+                activeDuringChooser[id] = (info.flags & juce::ApplicationCommandInfo::isDisabled) == 0;
+            }
+        }
+        modal->exitModalState (chooser ? 0 : 1);
+    }
+
+    juce::ApplicationCommandManager& commands;
+};
+
+TEST (CommandStates, WhileTheFirmwareIsBeingChosenWindowsUpdatesAndRegistrationAreInactive)
+{
+    PrivateUserFolders folders;
+    NoReleaseFeed feed;
+    SimulatedInterfaces sim;
+    sim.plug ("kiv4", {}, 322);
+    storeGui ("KIV 4", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    FirmwareFlowWatcher watcher (wm.commandManager);
+    wm->startDeviceMonitoring();
+
+    ASSERT_EQ (watcher.seen.size(), 3) << watcher.seen.joinIntoString (", ");
+    EXPECT_EQ (watcher.activeDuringChooser, (std::map<juce::CommandID, bool> { { CommandIds::showWindow0, false },
+                                                                              { CommandIds::checkForUpdates, false },
+                                                                              { CommandIds::about, true },
+                                                                              { CommandIds::registerProduct, false } }));
+
+    // After the flow: the update can be asked for again.
+    juce::ApplicationCommandInfo info (*wm.commandManager.getCommandForID (CommandIds::checkForUpdates));
+    wm.commandManager.getTargetForCommand (CommandIds::checkForUpdates, info);
+    EXPECT_EQ (info.flags & juce::ApplicationCommandInfo::isDisabled, 0);
+}
+} // namespace
