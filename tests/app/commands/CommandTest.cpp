@@ -4,6 +4,7 @@
 #include "app/WindowManagerCommands.h"
 #include "platform/ProcessStarter.h"
 #include "tests/support/DebugCapture.h"
+#include "ui/panels/FileManagementComponent.h"
 
 #include <unistd.h>
 
@@ -209,10 +210,18 @@ TEST (CommandPerform, OpenAndSaveReachThePresetPages)
     EXPECT_TRUE (c.commands().invokeDirectly (CommandIds::open, false));
     if (c.wm->getNumOpenWindows() == 0)
         GTEST_SKIP() << "this build's factory makes no windows";
-    EXPECT_TRUE (c.wm->isWindowOpen (3));
-    c.wm->closeWindow (3);
+    ASSERT_TRUE (c.wm->isWindowOpen (3));
+    auto pages = [&] {
+        auto* window = dynamic_cast<juce::ResizableWindow*> (c.wm->getWindow (3));
+        return window != nullptr ? dynamic_cast<FileManagementComponent*> (window->getContentComponent()) : nullptr;
+    };
+    ASSERT_NE (pages(), nullptr);
+    EXPECT_EQ (pages()->getPageKind(), FileManagementComponent::loadPage);
+
+    // Save in the same window turns to the save page.
     EXPECT_TRUE (c.commands().invokeDirectly (CommandIds::save, false));
-    EXPECT_TRUE (c.wm->isWindowOpen (3));
+    ASSERT_NE (pages(), nullptr);
+    EXPECT_EQ (pages()->getPageKind(), FileManagementComponent::savePage);
 }
 
 TEST (CommandPerform, KnowledgeBasesStartXdgOpenByItsFullPathWithTheAddress)
