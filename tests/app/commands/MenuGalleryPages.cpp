@@ -77,12 +77,14 @@ public:
         ProductFactories::registerAll();
         serial = makeSerial (model);
         kivsim_plug (model, serial.toRawUTF8(), -1, nullptr);
+        // The device list enumerates when it is made: after the plug.
+        devices = std::make_unique<UacLib::UsbDevices>();
 
         WindowManager::Options options;
         options.quit = [] {};
         options.hasNotificationArea = [] { return true; };
         options.createTrayIcon = false;
-        options.devices = &devices;
+        options.devices = devices.get();
         manager = std::make_unique<WindowManager> (commands, options);
         storeQuietGui();
         manager->startDeviceMonitoring();
@@ -130,6 +132,7 @@ public:
         bar.setModel (nullptr);
         pictures.clear();
         manager.reset();
+        devices.reset();
         kivsim_unplug (serial.toRawUTF8());
         juce::LookAndFeel::setDefaultLookAndFeel (&look);
         setLookAndFeel (nullptr);
@@ -165,7 +168,7 @@ private:
     juce::LookAndFeel& look;
     juce::String serial;
     juce::ApplicationCommandManager commands;
-    UacLib::UsbDevices devices;
+    std::unique_ptr<UacLib::UsbDevices> devices;
     std::unique_ptr<WindowManager> manager;
     juce::MenuBarComponent bar;
     juce::OwnedArray<MenuPicture> pictures;
