@@ -154,9 +154,7 @@ void WindowManager::startDeviceMonitoring()
     devices = options.devices != nullptr ? options.devices : UacLib::UsbDevices::getInstance();
     devices->addListener (this);
     deviceAdded (nullptr);
-
-    if (! hasAnythingOpen())
-        openMainWindowWithoutTray();
+    openMainWindowWithoutTray();
 }
 
 void WindowManager::setPresetFile (const juce::String& text)
@@ -224,8 +222,9 @@ void WindowManager::bringWindowsForward()
 
 void WindowManager::openMainWindowWithoutTray()
 {
-    // Without a notification area the tray icon's double click, the only other way to the
-    // main window, does not exist.
+    if (hasAnythingOpen())
+        return;
+
     const auto hasTray = options.hasNotificationArea ? options.hasNotificationArea() : SystemTrayProbe::hasTrayManager();
     if (! hasTray && deviceObject != nullptr && windows.empty())
         openWindow (mainWindow, false);

@@ -77,6 +77,10 @@ public:
     void checkForUpdates();
     void openRegistrationPage();
 
+    /** Without a notification area, opens the main window when nothing else is open: the
+        tray icon's double click, the only other way to it, does not exist. */
+    void openMainWindowWithoutTray();
+
     /** Quits now, or when a running firmware transfer has ended (the dialogue must not go
         while it writes the interface). */
     void requestQuit();
@@ -132,7 +136,6 @@ private:
     bool firmwareBelowMinimum() const;
     void showFirmwareRequired();
     bool deviceStillConnected (UacLib::UsbDevice* expected) const;
-    void openMainWindowWithoutTray();
     void registrationClosed (bool dontShowAgain, bool deleteRequest);
     void deleteRegistrationPage();
 

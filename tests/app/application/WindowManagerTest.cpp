@@ -250,6 +250,28 @@ TEST (WindowManagerStoredState, CancelOnTheSoftwareMixerQuestionOpensNothingAndW
     EXPECT_TRUE (setsTo (serial, monitorUnit, softwareMixerSelector).empty());
 }
 
+TEST (WindowManagerWithoutTray, TheMainWindowIsAskedForOnlyWhenThereIsNoNotificationArea)
+{
+    for (const bool hasTray : { true, false })
+    {
+        SCOPED_TRACE (hasTray);
+        PrivateUserFolders folders;
+        SimulatedInterfaces sim;
+        const auto serial = sim.plug ("kiv8");
+        // Standalone: opening the main window first asks the software-mixer question.
+        ASSERT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
+        storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows><window id=\"0\" window-open=\"0\"/></windows></gui>");
+
+        RunningWindowManager wm ([hasTray] (WindowManager::Options& o) { o.hasNotificationArea = [hasTray] { return hasTray; }; });
+        ModalAnswerer answerer ({}, 0);
+        wm->startDeviceMonitoring();
+        EXPECT_EQ (answerer.seen, hasTray ? juce::StringArray() : juce::StringArray ("Warning"));
+
+        wm->openMainWindowWithoutTray();
+        EXPECT_EQ (answerer.seen.size(), hasTray ? 0 : 2);
+    }
+}
+
 TEST (WindowManagerRemoval, UnplugClosesEverythingSavesAndQuitsOnce)
 {
     PrivateUserFolders folders;
