@@ -5,7 +5,10 @@
 // a creator is declared only once its class is there; the factories then answer null from it
 // until they build the real thing.
 
-#if __has_include("app/shell/StatefulDocumentWindow.h")
+#if __has_include("ui/panels/StatefulDocumentWindow.h")
+ #include "ui/panels/StatefulDocumentWindow.h"
+ #define KIV_HAS_STATEFUL_DOCUMENT_WINDOW 1
+#elif __has_include("app/shell/StatefulDocumentWindow.h")
  #include "app/shell/StatefulDocumentWindow.h"
  #define KIV_HAS_STATEFUL_DOCUMENT_WINDOW 1
 #elif __has_include("app/StatefulDocumentWindow.h")

@@ -366,4 +366,20 @@ uint32_t kivsim_set_buffer_sizes (const uint32_t* sizes, uint32_t count)
     return withDriverState ([&] (SimDriverState& s) { return s.setBufferSizes (list); });
 }
 
+uint32_t kivsim_set_request_latency (uint32_t microseconds)
+{
+    return withDriverState ([&] (SimDriverState& s) { return s.setRequestLatency (microseconds); });
+}
+
+uint32_t kivsim_get_request_latency (void)
+{
+    uint32_t latency = 0;
+    withDriverState ([&] (SimDriverState& s)
+    {
+        latency = s.getRequestLatency();
+        return SimStatus::success;
+    });
+    return latency;
+}
+
 } // extern "C"

@@ -185,6 +185,11 @@ KIVSIM_API uint32_t kivsim_fail_driver_call (const char* name, int32_t count);
    current size stays as it is. kivsim_reset_hooks restores 32 to 2048. */
 KIVSIM_API uint32_t kivsim_set_buffer_sizes (const uint32_t* sizes, uint32_t count);
 
+/* Every class request takes this long (microseconds, up to 1000000; 0 by default), as a
+   real control transfer does. kivsim_reset_hooks sets 0 again. */
+KIVSIM_API uint32_t kivsim_set_request_latency (uint32_t microseconds);
+KIVSIM_API uint32_t kivsim_get_request_latency (void);
+
 /* ---- Firmware upgrade ----
    The firmware entry points take no device handle: their first argument is an
    enumeration index, and a transfer goes to the interface at that index of the plugged

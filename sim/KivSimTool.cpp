@@ -2,6 +2,7 @@
 
 #include "sim/KivSimDriverApi.h"
 #include "sim/KivSimHooks.h"
+#include "sim/SimDriverState.h"
 #include "sim/SimStatus.h"
 
 #include <algorithm>
@@ -230,6 +231,8 @@ const std::vector<KivSimTool::Command>& KivSimTool::commands()
         { "fail-call", "fail-call <entry point> [--count N|--clear]",
           "make a driver-level call (e.g. SetSampleRate) fail: every call, the next N, or no more", &KivSimTool::failCall },
         { "buffer-sizes", "buffer-sizes [size...]", "set the ASIO buffer sizes the driver lists", &KivSimTool::bufferSizes },
+        { "latency", "latency [microseconds]",
+          "make every class request take this long (0: at once, the default); without a number, print it", &KivSimTool::latency },
         { "help", "help", "show this text", &KivSimTool::help },
     };
     return table;
@@ -549,6 +552,22 @@ int KivSimTool::bufferSizes (const Arguments& args)
     const auto status = kivsim_set_buffer_sizes (sizes.data(), (uint32_t) sizes.size());
     if (status == SimStatus::invalidParameter)
         return usageError ("at most 32 buffer sizes");
+    return status == 0 ? 0 : failed (statusText (status));
+}
+
+int KivSimTool::latency (const Arguments& args)
+{
+    if (args.empty())
+    {
+        out << kivsim_get_request_latency() << "\n";
+        return 0;
+    }
+
+    long long microseconds = 0;
+    if (args.size() != 1 || ! parseInteger (args[0], 0, SimDriverState::maxRequestLatency, microseconds))
+        return usageError ("'latency' takes one whole number of microseconds from 0 to 1000000");
+
+    const auto status = kivsim_set_request_latency ((uint32_t) microseconds);
     return status == 0 ? 0 : failed (statusText (status));
 }
 } // namespace kivsim

@@ -51,6 +51,7 @@ private:
     int fail (const Arguments&);
     int failCall (const Arguments&);
     int bufferSizes (const Arguments&);
+    int latency (const Arguments&);
 
     int setMeter (const Arguments&, bool clipFlags);
 

@@ -3,9 +3,11 @@
 #include "sim/SimStatus.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kivsim
@@ -290,6 +292,9 @@ uint32_t SimDriver::audioControlRequest (bool isSet, TUsbAudioHandle handle, uin
 {
     if (bytesTransferred != nullptr)
         *bytesTransferred = 0;
+
+    if (const auto latency = driverState().getRequestLatency())
+        std::this_thread::sleep_for (std::chrono::microseconds (latency));
 
     return withDevice (handle, [&] (SimDevice& d)
     {

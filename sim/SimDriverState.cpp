@@ -9,7 +9,7 @@ namespace kivsim
 {
 namespace
 {
-constexpr uint32_t layoutVersion = 1;
+constexpr uint32_t layoutVersion = 2;
 constexpr uint32_t defaultBufferSize = 256;
 constexpr uint32_t defaultBufferSizes[] = { 32, 64, 128, 256, 512, 1024, 2048 };
 
@@ -25,6 +25,7 @@ struct Shared
     uint32_t sizeCount;
     uint32_t sizes[SimDriverState::maxBufferSizes];
     int32_t failures[SimDriverState::callCount];
+    uint32_t requestLatencyMicros;
 };
 
 Shared& sharedOf (uint8_t* payload) { return *reinterpret_cast<Shared*> (payload); }
@@ -138,6 +139,28 @@ uint32_t SimDriverState::setBufferSize (uint32_t size)
             return SimStatus::invalidParameter;
 
         s.bufferSize = size;
+        return SimStatus::success;
+    });
+}
+
+uint32_t SimDriverState::getRequestLatency() const
+{
+    if (! isOpen())
+        return 0;
+
+    return memory.locked ([] (uint8_t* payload) { return sharedOf (payload).requestLatencyMicros; });
+}
+
+uint32_t SimDriverState::setRequestLatency (uint32_t microseconds)
+{
+    if (microseconds > maxRequestLatency)
+        return SimStatus::invalidParameter;
+    if (! isOpen())
+        return SimStatus::folderUnavailable;
+
+    return memory.locked ([&] (uint8_t* payload) -> uint32_t
+    {
+        sharedOf (payload).requestLatencyMicros = microseconds;
         return SimStatus::success;
     });
 }

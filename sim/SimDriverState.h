@@ -50,7 +50,12 @@ public:
     /** size must be one of the listed sizes. */
     uint32_t setBufferSize (uint32_t size);
 
-    /** Default sizes, no failing calls. */
+    /** How long every class request takes, as a real control transfer does (0 by default). */
+    uint32_t getRequestLatency() const;
+    uint32_t setRequestLatency (uint32_t microseconds);
+    static constexpr uint32_t maxRequestLatency = 1000000;
+
+    /** Default sizes, no failing calls, no request latency. */
     void reset();
 
     static constexpr size_t maxBufferSizes = 32;

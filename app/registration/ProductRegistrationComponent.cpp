@@ -5,12 +5,17 @@ ProductRegistrationComponent::ProductRegistrationComponent (bool& flag, std::uni
 {
     setName ("ProductRegistrationComponent");
 
+    checkBox.setColour (IlluminatedButton::textOffColourId, juce::Colours::black);
+    checkBox.setColour (IlluminatedButton::textOnColourId, juce::Colours::black);
+    checkBox.setIconPath (getBoxIcon(), true);
+    checkBox.setToggledIconPath (getTickedIcon());
+    checkBox.setIconStrokeThickness (iconStrokeThickness);
     checkBox.setToggleState (dontShowAgain, juce::dontSendNotification);
     checkBox.onClick = [this] { dontShowAgain = checkBox.getToggleState(); };
     addAndMakeVisible (checkBox);
 
     label.setJustificationType (juce::Justification::centredLeft);
-    label.setFont (juce::Font ("Open Sans", 16.0f, juce::Font::plain));
+    label.setFont (juce::Font ("OpenSans Regular", 16.0f, juce::Font::plain));
     label.setColour (juce::Label::textColourId, juce::Colours::black);
     addAndMakeVisible (label);
 
@@ -22,6 +27,22 @@ ProductRegistrationComponent::ProductRegistrationComponent (bool& flag, std::uni
 ProductRegistrationComponent::~ProductRegistrationComponent()
 {
     browser->onRegistrationFinished = nullptr;
+}
+
+juce::Path ProductRegistrationComponent::getBoxIcon()
+{
+    juce::Path box;
+    box.addRectangle (0.15f, 0.15f, 0.7f, 0.7f);
+    return box;
+}
+
+juce::Path ProductRegistrationComponent::getTickedIcon()
+{
+    auto ticked = getBoxIcon();
+    ticked.startNewSubPath (0.3f, 0.5f);
+    ticked.lineTo (0.5f, 0.7f);
+    ticked.lineTo (1.0f, 0.0f);
+    return ticked;
 }
 
 void ProductRegistrationComponent::resized()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/registration/RegistrationBrowser.h"
-#include "app/registration/RegistrationCheckBox.h"
+#include "ui/widgets/IlluminatedButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,17 +17,23 @@ public:
     ~ProductRegistrationComponent() override;
 
     RegistrationBrowser& getBrowser() { return *browser; }
-    juce::Button& getCheckBox() { return checkBox; }
+    IlluminatedButton& getCheckBox() { return checkBox; }
     juce::Label& getLabel() { return label; }
 
     void resized() override;
+
+    /** The check box's icons in unit coordinates: the square's outline, and while ticked
+        the square with a tick. */
+    static juce::Path getBoxIcon();
+    static juce::Path getTickedIcon();
+    static constexpr float iconStrokeThickness = 1.5f;
 
     static constexpr int stripHeight = 40;
     static constexpr int blockWidth = 250;
 
 private:
     bool& dontShowAgain;
-    RegistrationCheckBox checkBox;
+    IlluminatedButton checkBox { {}, 0 };
     juce::Label label { "buttonLabel", "Don't show this screen again" };
     std::unique_ptr<RegistrationBrowser> browser;
 };

@@ -54,14 +54,6 @@ AppcaspParserTests::~AppcaspParserTests() = default;
 
 void AppcaspParserTests::runTest()
 {
-    // Parsed once, at the first run: the instance is created during static initialisation,
-    // before the framework's string pool may be used.
-    if (oneRelease == nullptr)
-    {
-        oneRelease = juce::XmlDocument::parse (oneReleaseAppcast);
-        twoReleases = juce::XmlDocument::parse (twoReleasesAppcast);
-    }
-
     testVersionComparison();
     testLatestVersion();
 }
@@ -84,7 +76,11 @@ void AppcaspParserTests::testVersionComparison()
 
 void AppcaspParserTests::testLatestVersion()
 {
+    // Parsed at each run rather than kept: the instance is created during static
+    // initialisation, before the framework may parse, and outlives its leak checks.
     beginTest ("getLatestVersionNumber");
+    const auto oneRelease = juce::XmlDocument::parse (oneReleaseAppcast);
+    const auto twoReleases = juce::XmlDocument::parse (twoReleasesAppcast);
     expect (getLatestVersionNumber (oneRelease.get()) == "2.0", {});
     expect (getLatestVersionNumber (twoReleases.get()) == "2.1", {});
 }

@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <memory>
-
 /** The appcast parser's built-in test, "Appcasp Parser testing", run with the framework's
     unit tests (the application's "--tests"). */
 class AppcaspParserTests : public juce::UnitTest
@@ -19,6 +17,4 @@ public:
 private:
     void testVersionComparison();
     void testLatestVersion();
-
-    std::unique_ptr<juce::XmlElement> oneRelease, twoReleases;
 };

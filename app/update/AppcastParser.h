@@ -9,8 +9,9 @@
     two version texts ("v1.0.1", "1.1.0": numbers separated by ".", an optional "v" or "V"). */
 
 /** Reads an appcast document from bytes: null when they are not UTF-8 text or not XML.
-    Broken UTF-8 is refused before parsing, as the framework's XML reader would read past the
-    end of such text. */
+    Guards the framework's XML reader, which is not safe on hostile text: broken or overlong
+    UTF-8, zero bytes, a document type and malformed character references are refused;
+    comments and processing instructions are taken out. */
 std::unique_ptr<juce::XmlElement> parseAppcast (const void* data, size_t size);
 
 /** The "sparkle:version" of the appcast's newest item, or empty text (with a diagnostic

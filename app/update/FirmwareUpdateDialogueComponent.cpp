@@ -5,6 +5,9 @@
 FirmwareUpdateDialogueComponent::FirmwareUpdateDialogueComponent()
     : picture (UpdateDialogueStyle::firmwareUpdatePicture())
 {
+    cancelButton.setButtonText ("Cancel");
+    updateButton.setButtonText ("Update");
+    okButton.setButtonText ("OK");
     setButtons (cancelButton, updateButton, okButton);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/update/FirmwareUpdateBody.h"
+#include "ui/widgets/CancelButton.h"
+#include "ui/widgets/OkButton.h"
+#include "ui/widgets/UpdateButton.h"
 
 /** The classic body of the firmware update dialogue: its picture carries the texts; the
     progress bar, Cancel, Update and OK sit at fixed places. */
@@ -13,9 +16,9 @@ public:
     void resized() override;
 
 private:
-    juce::TextButton cancelButton { TRANS ("Cancel") };
-    juce::TextButton updateButton { TRANS ("Update") };
-    juce::TextButton okButton { TRANS ("OK") };
+    CancelButton cancelButton;
+    UpdateButton updateButton;
+    OkButton okButton;
     juce::Image picture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareUpdateDialogueComponent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/update/FirmwareUpdateBody.h"
+#include "ui/widgets/IlluminatedButton.h"
 
 /** The modern body of the firmware update dialogue: heading "UPDATE FIRMWARE", a divider,
     the progress bar, CANCEL at the left and UPDATE / OK at the right, on the look's
@@ -15,9 +16,9 @@ public:
 
 private:
     juce::Label heading { "Heading Label", "UPDATE FIRMWARE" };
-    juce::TextButton cancelButton { "CANCEL" };
-    juce::TextButton updateButton { "UPDATE" };
-    juce::TextButton okButton { "OK" };
+    IlluminatedButton cancelButton { "CANCEL", 0 };
+    IlluminatedButton updateButton { "UPDATE", 0 };
+    IlluminatedButton okButton { "OK", 0 };
     juce::Rectangle<int> divider;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernFirmwareUpdateComponent)

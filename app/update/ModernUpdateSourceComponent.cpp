@@ -18,6 +18,7 @@ ModernUpdateSourceComponent::ModernUpdateSourceComponent (const juce::String& pr
     pathEditor.setColour (juce::TextEditor::textColourId, findColour (juce::Label::textColourId));
     pathEditor.applyColourToAllText (findColour (juce::Label::textColourId));
 
+    browseButton.setButtonText ("Browse");
     setButtons (webOption, fileOption, browseButton, nextButton, cancelButton);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/update/UpdateSourceBody.h"
+#include "ui/widgets/BrowseButton.h"
+#include "ui/widgets/IlluminatedButton.h"
+#include "ui/widgets/ModernToggleButton.h"
 
 /** The modern body of the firmware source chooser: heading, the web row (option, label,
     latest version), the file row (option, label, path editor, Browse), CANCEL and NEXT,
@@ -14,14 +17,16 @@ public:
     void resized() override;
 
 private:
+    static constexpr juce::uint32 optionColour = 0xff2fb4e8;
+
     juce::Label heading { "Heading Label", "UPDATE FIRMWARE" };
-    juce::ToggleButton webOption;
+    ModernToggleButton webOption { juce::Colour (optionColour), juce::String() };
     juce::Label webLabel { "Web Update Label", TRANS ("Latest release from the Tessmar website") };
-    juce::ToggleButton fileOption;
+    ModernToggleButton fileOption { juce::Colour (optionColour), juce::String() };
     juce::Label fileLabel { "File Update Label", TRANS ("From file:") };
-    juce::TextButton browseButton { "Browse" };
-    juce::TextButton nextButton { "NEXT" };
-    juce::TextButton cancelButton { "CANCEL" };
+    BrowseButton browseButton;
+    IlluminatedButton nextButton { "NEXT", 0 };
+    IlluminatedButton cancelButton { "CANCEL", 0 };
     juce::Rectangle<int> divider;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernUpdateSourceComponent)

@@ -9,6 +9,9 @@ UpdateSourceComponent::UpdateSourceComponent (const juce::String& productName, c
     versionLabel.setJustificationType (juce::Justification::centredLeft);
     versionLabel.setBorderSize ({});
 
+    browseButton.setButtonText (TRANS ("Browse"));
+    nextButton.setButtonText (TRANS ("Next"));
+    cancelButton.setButtonText (TRANS ("Cancel"));
     setButtons (webOption, fileOption, browseButton, nextButton, cancelButton);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/update/UpdateSourceBody.h"
+#include "ui/widgets/BrowseButton.h"
+#include "ui/widgets/CancelButton.h"
+#include "ui/widgets/NextButton.h"
+#include "ui/widgets/RadioButton.h"
 
 /** The classic body of the firmware source chooser: its picture carries the texts; the
     options, version, path editor and buttons sit at fixed places. */
@@ -13,11 +17,11 @@ public:
     void resized() override;
 
 private:
-    juce::ToggleButton webOption;
-    juce::ToggleButton fileOption;
-    juce::TextButton browseButton { TRANS ("Browse") };
-    juce::TextButton nextButton { TRANS ("Next") };
-    juce::TextButton cancelButton { TRANS ("Cancel") };
+    RadioButton webOption;
+    RadioButton fileOption;
+    BrowseButton browseButton;
+    NextButton nextButton;
+    CancelButton cancelButton;
     juce::Image picture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateSourceComponent)

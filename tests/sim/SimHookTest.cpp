@@ -257,3 +257,27 @@ TEST_F (SimHooks, ValuesBelongToTheConnectionAndAreFreshAfterAReplug)
     EXPECT_EQ (Bytes (4, 0), gain) << "a replugged interface starts from its power-on values";
 }
 } // namespace
+
+TEST_F (SimHooks, RequestLatencyDelaysEveryClassRequestUntilReset)
+{
+    plug ("kiv8");
+    EXPECT_EQ (kivsim_get_request_latency(), 0u);
+    EXPECT_EQ (kivsim_set_request_latency (1000001), (uint32_t) kivsim::SimStatus::invalidParameter);
+    EXPECT_EQ (kivsim_get_request_latency(), 0u);
+
+    ASSERT_EQ (kivsim_set_request_latency (20000), 0u);
+    EXPECT_EQ (kivsim_get_request_latency(), 20000u);
+
+    // Only a lower bound: a request takes at least the latency, however busy the machine is.
+    Bytes b (4);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (TSTATUS_SUCCESS, get (inputControl, cur, 1, 0, b));
+        EXPECT_EQ (TSTATUS_SUCCESS, set (inputControl, cur, 1, 0, { 0, 0, 0, 0 }));
+    }
+    EXPECT_GE (std::chrono::steady_clock::now() - start, std::chrono::microseconds (6 * 20000));
+
+    kivsim_reset_hooks();
+    EXPECT_EQ (kivsim_get_request_latency(), 0u);
+}

@@ -6,7 +6,6 @@
 #include "ui/look/OwnColourTable.h"
 #include "ui/look/PainterProperties.h"
 #include "ui/look/QoroModernLookAndFeel.h"
-#include "ui/look/WidgetCast.h"
 #include "ui/widgets/ModernSlider.h"
 
 using namespace juce;
@@ -369,30 +368,25 @@ Font KivLookAndFeel::getTextButtonFont (TextButton& button, int buttonHeight)
     return Font (textButtonFontHeight (buttonHeight, PainterProperties::read (button).fontWeightValue), Font::plain);
 }
 
-void KivLookAndFeel::drawIlluminatedButtonText (Graphics& g, IlluminatedButton& illuminated, Colour textColour, bool)
+void KivLookAndFeel::drawIlluminatedButtonText (Graphics& g, IlluminatedButton& button, Colour textColour, bool)
 {
-    auto* button = WidgetCast::to<TextButton> (illuminated);
-
-    if (button == nullptr)
-        return;
-
-    const auto props = PainterProperties::read (*button);
+    const auto props = PainterProperties::read (button);
 
     if (props.ignoreTextValue)
         return;
 
-    const auto w = button->getWidth(), h = button->getHeight();
+    const auto w = button.getWidth(), h = button.getHeight();
 
     if (props.styleValue == 1)
     {
         g.setFont (Font (0.35f * (float) h));
         g.setColour (Colour (0xff808080));
-        g.drawFittedText (button->getButtonText(), 0, 0, w, jmax (0, h - (int) (0.65f * (float) h)),
+        g.drawFittedText (button.getButtonText(), 0, 0, w, jmax (0, h - (int) (0.65f * (float) h)),
                           Justification::centredTop, 1);
         return;
     }
 
-    const auto font = getTextButtonFont (*button, h);
+    const auto font = getTextButtonFont (button, h);
     const auto yIndent = jmin (4, (int) (0.3f * (float) h));
     const auto leftIndent = jmin (jmin (w, h) / 4, roundToInt (0.6f * font.getHeight()));
 
@@ -401,7 +395,7 @@ void KivLookAndFeel::drawIlluminatedButtonText (Graphics& g, IlluminatedButton& 
 
     g.setFont (font);
     g.setColour (textColour);
-    g.drawFittedText (button->getButtonText(), leftIndent, yIndent, w - 2 * leftIndent, h - 2 * yIndent,
+    g.drawFittedText (button.getButtonText(), leftIndent, yIndent, w - 2 * leftIndent, h - 2 * yIndent,
                       Justification::centred, 2);
 }
 
@@ -438,8 +432,7 @@ void KivLookAndFeel::drawToggleButton (Graphics& g, ToggleButton& button, bool h
 
 void KivLookAndFeel::drawModernToggleButton (Graphics& g, ModernToggleButton& toggle, Colour colour, bool highlighted)
 {
-    if (auto* button = WidgetCast::to<ToggleButton> (toggle))
-        drawToggle (g, *button, colour, highlighted);
+    drawToggle (g, toggle, colour, highlighted);
 }
 
 void KivLookAndFeel::drawComboBox (Graphics& g, int width, int height, bool, int, int, int, int, ComboBox& box)
@@ -751,7 +744,7 @@ void KivLookAndFeel::drawGroup (bool fill, Graphics& g, int width, int height, c
 void KivLookAndFeel::drawModernGroupComponent (bool fill, Graphics& g, int width, int height, const String& text,
                                                const Justification&, ModernGroupComponent& group)
 {
-    drawGroup (fill, g, width, height, text, WidgetCast::to<Component> (group));
+    drawGroup (fill, g, width, height, text, &group);
 }
 
 void KivLookAndFeel::drawGroupComponentOutline (Graphics& g, int width, int height, const String& text,

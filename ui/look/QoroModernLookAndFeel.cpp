@@ -5,7 +5,6 @@
 #include "ui/look/LookAssets.h"
 #include "ui/look/OwnColourTable.h"
 #include "ui/look/PainterProperties.h"
-#include "ui/look/WidgetCast.h"
 
 using namespace juce;
 
@@ -291,41 +290,36 @@ Font QoroModernLookAndFeel::getTextButtonFont (TextButton& button, int buttonHei
     return Font (textButtonFontHeight (button.getButtonText(), buttonHeight)).withExtraKerningFactor (0.1f);
 }
 
-void QoroModernLookAndFeel::drawIlluminatedButtonText (Graphics& g, IlluminatedButton& illuminated, Colour textColour,
+void QoroModernLookAndFeel::drawIlluminatedButtonText (Graphics& g, IlluminatedButton& button, Colour textColour,
                                                        bool)
 {
-    auto* button = WidgetCast::to<TextButton> (illuminated);
-
-    if (button == nullptr)
-        return;
-
-    const auto props = PainterProperties::read (*button);
+    const auto props = PainterProperties::read (button);
 
     if (props.ignoreTextValue)
         return;
 
     g.setColour (textColour);
-    const auto width = button->getWidth();
-    const auto height = button->getHeight();
+    const auto width = button.getWidth();
+    const auto height = button.getHeight();
 
     if (props.styleValue == 1)
     {
         const auto area = jmax (0, height - 20);
-        g.setFont (getTextButtonFont (*button, area));
-        g.drawFittedText (button->getButtonText(), 0, 0, width, area, Justification::centredBottom, 1);
+        g.setFont (getTextButtonFont (button, area));
+        g.drawFittedText (button.getButtonText(), 0, 0, width, area, Justification::centredBottom, 1);
         return;
     }
 
-    const auto font = getTextButtonFont (*button, height);
+    const auto font = getTextButtonFont (button, height);
     g.setFont (font);
     const auto f = roundToInt (font.getHeight());
     const auto corner = jmin (width, height) / 2;
-    const auto left = jmin (f, corner / (button->isConnectedOnLeft() ? 4 : 2) + 2);
-    const auto right = jmin (f, corner / (button->isConnectedOnRight() ? 4 : 2) + 2);
+    const auto left = jmin (f, corner / (button.isConnectedOnLeft() ? 4 : 2) + 2);
+    const auto right = jmin (f, corner / (button.isConnectedOnRight() ? 4 : 2) + 2);
     const auto textWidth = width - left - right;
 
     if (textWidth > 0 && height > f)
-        g.drawFittedText (button->getButtonText(), left, (height - f) / 2 + 1, textWidth, f, Justification::centred, 1);
+        g.drawFittedText (button.getButtonText(), left, (height - f) / 2 + 1, textWidth, f, Justification::centred, 1);
 }
 
 void QoroModernLookAndFeel::drawToggleButton (Graphics& g, ToggleButton& button, bool shouldDrawButtonAsHighlighted,
@@ -366,8 +360,7 @@ void QoroModernLookAndFeel::drawToggleButton (Graphics& g, ToggleButton& button,
 void QoroModernLookAndFeel::drawModernToggleButton (Graphics& g, ModernToggleButton& toggle, Colour,
                                                     bool shouldDrawButtonAsHighlighted)
 {
-    if (auto* button = WidgetCast::to<ToggleButton> (toggle))
-        drawToggleButton (g, *button, shouldDrawButtonAsHighlighted, false);
+    drawToggleButton (g, toggle, shouldDrawButtonAsHighlighted, false);
 }
 
 void QoroModernLookAndFeel::drawTextEditorOutline (Graphics& g, int width, int height, TextEditor& editor)
@@ -688,9 +681,12 @@ void QoroModernLookAndFeel::drawModernMeter (Graphics& g, ModernMeterComponent& 
     g.setColour (cover);
     g.fillRect (vertical ? Rectangle<int> (0, 0, width, height - level) : Rectangle<int> (level, 0, width - level, height));
 
-    if (vertical && peakPixels != 0)
+    if (vertical && peakPixels != 0 && height > 0)
     {
-        g.setGradientFill (meter.getPeakGradient());
+        // Two rows of the vertical peak gradient: its colour at the marker, without building
+        // the gradient's table on every paint.
+        const auto position = jlimit (0.0, 1.0, ((double) peakPixels - 1.0) / (double) height);
+        g.setColour (meter.getPeakGradient().getColourAtPosition (position));
         g.fillRect (0, height - peakPixels, width, 2);
     }
 }

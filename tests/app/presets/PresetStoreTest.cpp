@@ -6,6 +6,7 @@
 #include "app/presets/PresetStore.h"
 #include "models/InputChannelModel.h"
 #include "models/MixerModel.h"
+#include "products/Kiv8ProductDefinition.h"
 #include "tests/app/presets/PresetFolder.h"
 #include "tests/products/ConnectedProduct.h"
 #include "ui/panels/Serializable.h"
@@ -358,4 +359,18 @@ TEST (PresetStore, ListingIsRecursiveSortedAndSkipsHiddenFilesAndLinks)
         "<preset company=\"tessmar ltd\" product=\"kiv 8\" name=\"Same\"><device><mixer><input channel=\"0\" name=\"From A\"/></mixer></device></preset>"));
     ASSERT_TRUE (s.store.loadPreset ("Same"));
     EXPECT_EQ (s.input (0).getName(), "From A");
+}
+
+TEST (PresetStore, FoldersFollowXdgConfigHomeOnlyWhenItIsAbsolute)
+{
+    PresetFolder folder;
+    const auto& kiv8 = Kiv8ProductDefinition::instance();
+    EXPECT_EQ (PresetStore::getPresetsDirectory (kiv8), folder.presets());
+    EXPECT_EQ (PresetStore::getStateFile (kiv8), folder.state());
+
+    for (const char* xdg : { "relative/config", "" })
+    {
+        ::setenv ("XDG_CONFIG_HOME", xdg, 1);
+        EXPECT_EQ (PresetStore::getStateFile (kiv8), folder.root.getChildFile (".config/Tessmar/KIV/state.xml")) << xdg;
+    }
 }

@@ -1,6 +1,5 @@
 #include "app/registration/BrowserEmulationSetting.h"
 #include "app/registration/ProductRegistrationDialogue.h"
-#include "app/registration/RegistrationCheckBox.h"
 #include "tests/app/registration/FakeRegistrationBrowser.h"
 #include "tests/support/MessageLoop.h"
 #include "platform/Registry.h"
@@ -86,6 +85,24 @@ TEST_F (RegistrationTest, TickingTheBoxAndClosingGivesTrue)
 
     dialogue->closeButtonPressed();
     EXPECT_EQ (closings, (std::vector<Closing> { { true, true }, { true, false } }));
+}
+
+TEST_F (RegistrationTest, ClickingTheBoxWithTheMouseTicksIt)
+{
+    open (false);
+    auto& box = checkBox();
+    const juce::Point<float> at (10.0f, 10.0f);
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                  juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &box, &box, now, at, now, 1, false);
+    juce::Component& target = box;
+    target.mouseDown (click);
+    target.mouseUp (click.withNewPosition (at));
+
+    EXPECT_TRUE (box.getToggleState());
+    EXPECT_TRUE (dialogue->getDontShowAgain());
 }
 
 TEST_F (RegistrationTest, TheBoxStartsFromTheFlagAndUntickingClearsIt)
@@ -214,12 +231,16 @@ TEST_F (RegistrationTest, ContentLayout)
     EXPECT_EQ (label.getJustificationType(), juce::Justification (juce::Justification::centredLeft));
     EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colours::black);
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 16.0f);
+    EXPECT_EQ (label.getFont().getTypefaceName(), "OpenSans Regular");
 }
 
 TEST (RegistrationCheckBox, DrawsTheTickOnlyWhenOn)
 {
-    RegistrationCheckBox box;
+    bool flag = false;
+    ProductRegistrationComponent content (flag, std::make_unique<FakeRegistrationBrowser>());
+    auto& box = content.getCheckBox();
     box.setSize (20, 20);
+    EXPECT_EQ (box.getButtonText(), juce::String());
 
     const auto isInk = [] (juce::Colour c) { return c.getAlpha() > 100 && c.getBrightness() < 0.4f; };
     const auto render = [&] (bool on) {

@@ -1,5 +1,9 @@
-// The registration page in the real embedded browser (WebKit in a forked child), loading a
-// page from the loopback server at an address that shows a finished registration.
+// The registration page in the real embedded browser, loading a page from the loopback
+// server at an address that shows a finished registration.
+//
+// This program has a main of its own, which does what the application's framework entry point
+// does: it counts as a standalone application, so the browser starts this program again with
+// "--juce-gtkwebkitfork-child" for WebKit, and the main hands that straight to the framework.
 
 #include "app/registration/ProductRegistrationBrowserComponent.h"
 #include "app/registration/ProductRegistrationDialogue.h"
@@ -10,6 +14,21 @@
 
 #include <dlfcn.h>
 #include <unistd.h>
+
+#include <cstring>
+
+namespace juce
+{
+extern int juce_gtkWebkitMain (int argc, const char* argv[]);
+}
+
+// The browser's child process (this program started again) leaves what GTK, GLib, D-Bus and
+// fontconfig allocate for the life of a process; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n"
+           "leak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libwebkit2gtk-4.0.so\n";
+}
 
 namespace
 {
@@ -52,7 +71,7 @@ TEST (RegistrationBrowser, ARealPageShowingAFinishedRegistrationSetsTheFlag)
         GTEST_SKIP() << "WebKit did not start (running as uid " << ::getuid() << ")";
     }
 
-    std::cout << "WebKit started in its child process as uid " << ::getuid() << std::endl;
+    std::cout << "WebKit started in its child process (this program started again) as uid " << ::getuid() << std::endl;
     dialogue->show ("A&B#1", "KIV 16");
 
     const bool finished = testsupport::runMessageLoopUntil ([&] { return dialogue->getDontShowAgain(); }, 60000);
@@ -70,3 +89,23 @@ TEST (RegistrationBrowser, ARealPageShowingAFinishedRegistrationSetsTheFlag)
     ::unsetenv ("KIV_REGISTRATION_BASE_ADDRESS");
 }
 } // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp (argv[1], "--juce-gtkwebkitfork-child") == 0)
+        return juce::juce_gtkWebkitMain (argc, const_cast<const char**> (argv));
+
+    // No application object is made; the framework only needs to know it is in one.
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
+    ::testing::InitGoogleTest (&argc, argv);
+    int result;
+    {
+        juce::MessageManager::getInstance();
+        result = RUN_ALL_TESTS();
+        juce::DeletedAtShutdown::deleteAll();
+        juce::MessageManager::deleteInstance();
+    }
+    juce::JUCEApplicationBase::createInstance = nullptr;
+    return result;
+}

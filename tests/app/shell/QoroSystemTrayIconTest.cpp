@@ -149,6 +149,54 @@ TEST_F (TrayIconTest, DismissingTheMenuDeletesIt)
     EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! icon->isHoldingMenu(); }));
 }
 
+// Commands as the window manager's tray menu holds them.
+class TrayCommands : public juce::ApplicationCommandTarget
+{
+public:
+    enum { openMixer = 0x20010, quit = 0x20011 };
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override { commands.addArray ({ openMixer, quit }); }
+    void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override
+    {
+        info.setInfo (id == openMixer ? "Open Mixer" : "Quit", {}, "General", 0);
+    }
+    bool perform (const InvocationInfo& info) override
+    {
+        performed.add (info.commandID);
+        return true;
+    }
+
+    juce::Array<juce::CommandID> performed;
+};
+
+TEST_F (TrayIconTest, ChoosingAnItemPerformsItsCommand)
+{
+    TrayCommands commands;
+    juce::ApplicationCommandManager manager;
+    manager.registerAllCommandsForTarget (&commands);
+    manager.setFirstCommandTarget (&commands);
+
+    QoroSystemTrayIcon icon ([&] {
+        auto menu = std::make_unique<juce::PopupMenu>();
+        menu->addCommandItem (&manager, TrayCommands::openMixer);
+        menu->addCommandItem (&manager, TrayCommands::quit);
+        return menu;
+    });
+    icon.mouseDown (press (icon, rightButton));
+    ASSERT_TRUE (icon.isHoldingMenu());
+
+    auto* menuWindow = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+    ASSERT_NE (menuWindow, nullptr);
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+    menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! commands.performed.isEmpty() && ! icon.isHoldingMenu(); }));
+    EXPECT_EQ (commands.performed, juce::Array<juce::CommandID> { TrayCommands::quit });
+    manager.setFirstCommandTarget (nullptr);
+}
+
 TEST_F (TrayIconTest, WithoutAMenuNothingIsHeld)
 {
     provideMenu = false;

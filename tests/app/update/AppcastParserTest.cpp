@@ -157,6 +157,35 @@ TEST (Appcast, BytesAreReadOnlyWhenTheyAreUtf8Xml)
     // A broken sequence at the very end of the text, which the XML reader would step over.
     const std::string broken = R"(<rss><channel><item>x)" "\xe5";
     EXPECT_EQ (parseAppcast (broken.data(), broken.size()), nullptr);
+    const std::string overlongLessThan = "<r>\xc0\xbc?x?>b</r>";
+    EXPECT_EQ (parseAppcast (overlongLessThan.data(), overlongLessThan.size()), nullptr);
+    for (const std::string wrong : { "<r>\xed\xa0\x80</r>", "<r>\xf4\x90\x80\x80</r>", "<r>\xe0\x80\xbc</r>", "<r>\xf8\x88\x80\x80\x80</r>", "<r>\x80</r>" })
+        EXPECT_EQ (parseAppcast (wrong.data(), wrong.size()), nullptr);
+    const std::string hiddenBehindZero ("<s><?\0?>\xff</s>", 14);
+    EXPECT_EQ (parseAppcast (hiddenBehindZero.data(), hiddenBehindZero.size()), nullptr);
+
+    // Comments and instructions followed by text inside an element, which the framework's
+    // reader would loop on; CDATA keeps what looks like a comment.
+    const std::string commented = R"(<?xml version="1.0"?><!-- feed --><rss><channel><title>a<!-- x -->b<?pi y?>c<![CDATA[<!--d-->]]></title>)"
+                                  R"(<item><enclosure sparkle:version="4.0"/></item></channel></rss>)";
+    root = parseAppcast (commented.data(), commented.size());
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (getLatestVersionNumber (root.get()), "4.0");
+    EXPECT_EQ (root->getChildByName ("channel")->getChildElementAllSubText ("title", {}), "abc<!--d-->");
+
+    // References: the five predefined entities and characters pass; anything else is refused.
+    const std::string references = R"(<rss><channel><title>&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#x1F600;</title><item><enclosure sparkle:version="&#x35;.0"/></item></channel></rss>)";
+    root = parseAppcast (references.data(), references.size());
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (getLatestVersionNumber (root.get()), "5.0");
+    EXPECT_EQ (root->getChildByName ("channel")->getChildElementAllSubText ("title", {}), juce::String::fromUTF8 ("&<>\"'AB\xf0\x9f\x98\x80"));
+
+    for (const std::string refused : { "<rss><!-- x </rss>", "<rss><? x </rss>", "<rss><![CDATA[ x </rss>",
+                                       "<r>&#x", "<r>&#x;</r>", "<r>&#0;</r>", "<r>&#x110000;</r>", "<r>&#xD800;</r>", "<r>&#12345678;</r>",
+                                       "<r>&nbsp;</r>", "<r>& </r>", "<r>&#x4g;</r>",
+                                       R"(<!DOCTYPE r [<!ENTITY a "aaaa">]><r>&a;</r>)", "<r><!ELEMENT r ANY></r>",
+                                       "<r>a<<?x?>?y?>b</r>", "<r>a<<!---->!-- c --></r>" })
+        EXPECT_EQ (parseAppcast (refused.data(), refused.size()), nullptr) << refused;
 
     const std::string notXml = "version 3.1";
     EXPECT_EQ (parseAppcast (notXml.data(), notXml.size()), nullptr);

@@ -63,10 +63,12 @@ struct Devices
     std::vector<Device> all;
 };
 
+/** Never destroyed at exit, when the simulated driver may be gone already; release()
+    frees it. */
 inline std::unique_ptr<Devices>& holder()
 {
-    static std::unique_ptr<Devices> devices;
-    return devices;
+    static auto* devices = new std::unique_ptr<Devices>();
+    return *devices;
 }
 
 /** Plugs and opens the three models once, in a simulation folder of their own. */

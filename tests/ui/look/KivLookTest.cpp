@@ -128,6 +128,10 @@ TEST (KivGeometry, DotLighting)
 
     for (int style : { 0, 1, 2, 7, 8, 10 })
         EXPECT_EQ (litDots (style, 0.7f), std::vector<float> (Kiv::numDots, 0.0f)) << style;
+
+    // Style 8 is the plain knob with its pointer; 3 to 7 and 9 the textured body.
+    for (int style = 0; style <= 10; ++style)
+        EXPECT_EQ (Kiv::isTexturedKnob (style), style >= 3 && style <= 9 && style != 8) << style;
 }
 
 TEST (KivGeometry, SliderMeters)
@@ -194,7 +198,6 @@ TEST (KivGeometry, StripButtonAreas)
 
 TEST (KivConstruction, BandColoursAreReadBackOnceAndNoiseIsFaint)
 {
-    Random::getSystemRandom().setSeed (16);
     Kiv look;
     look.setColour (CustomColourIds::meterGreenColourId, Colours::pink);
     EXPECT_EQ (look.getBandColours()[0], Colour (0xff3bb386));
@@ -329,4 +332,39 @@ TEST_F (KivLook, ProgressBarAndCombo)
     ComboBox plain;
     plain.setBounds (0, 0, 120, 24);
     EXPECT_LT (looktest::snapshot (plain).getPixelAt (0, 0).getAlpha(), 200);
+}
+
+TEST_F (KivLook, TabsShareTheBarEvenly)
+{
+    TabbedButtonBar bar (TabbedButtonBar::TabsAtTop);
+    bar.setBounds (0, 0, 601, 30);
+    for (auto* name : { "INPUTS", "OUTPUTS", "SYSTEM" })
+        bar.addTab (name, Colours::black, -1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (look->getTabButtonBestWidth (*bar.getTabButton (i), 30), 200);
+}
+
+TEST_F (KivLook, ArcMeterBandsAlongTheSpan)
+{
+    Slider knob (Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox);
+    knob.getProperties().set ("style", 8);
+    knob.setBounds (0, 0, 120, 120);
+    const float start = -2.4f, end = 2.4f;
+    const auto dim = knob.findColour (Slider::rotarySliderOutlineColourId).withMultipliedBrightness (1.2f);
+
+    // Ring: centre (60, 60), size 100, dot 4, radius 46.
+    auto at = [] (const Image& image, float angle)
+    { return image.getPixelAt (roundToInt (60.0f + 46.0f * std::sin (angle)), roundToInt (60.0f - 46.0f * std::cos (angle))); };
+    auto paint = [&] (float db)
+    { return looktest::paintImage (120, 120, [&] (Graphics& g) { look->drawSliderMeter (g, 0, 0, 120, 120, db, start, end, knob); }); };
+
+    const auto silent = paint (-66.0f);
+    for (float a : { -2.3f, 0.0f, 2.3f })
+        EXPECT_TRUE (sameColour (at (silent, a), dim, 6)) << a;
+
+    const auto full = paint (0.0f);
+    const auto& bands = look->getBandColours();
+    EXPECT_TRUE (sameColour (at (full, -2.3f), bands[0], 6));
+    EXPECT_TRUE (sameColour (at (full, start + 0.7f * (end - start)), bands[1], 6));
+    EXPECT_TRUE (sameColour (at (full, 2.3f), bands[2], 6));
 }

@@ -10,14 +10,14 @@
 namespace looktest
 {
 /** Makes a look the default one for a test (fonts resolve through the default look) and puts
-    the framework's own back afterwards. The noise of the product look is seeded first. */
+    the framework's own back afterwards. (The product look's noise is not seeded: the framework
+    refuses a seed for its system generator, so no test relies on the noise's values.) */
 template <typename Look>
 class DefaultLook : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        juce::Random::getSystemRandom().setSeed (16);
         look = std::make_unique<Look>();
         juce::LookAndFeel::setDefaultLookAndFeel (look.get());
         juce::Typeface::clearTypefaceCache();

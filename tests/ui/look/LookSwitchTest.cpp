@@ -62,7 +62,6 @@ void setDefault (LookAndFeel* look)
 
 TEST (LookSwitch, ModernToProductToModernRecachesEveryWidget)
 {
-    Random::getSystemRandom().setSeed (16);
     auto modern = std::make_unique<QoroModernLookAndFeel>();
     setDefault (modern.get());
     auto window = openWindow();

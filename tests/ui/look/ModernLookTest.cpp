@@ -3,6 +3,9 @@
 
 #include "LookFixture.h"
 
+#include "tests/support/MessageLoop.h"
+#include "tests/support/ScopedOnDesktop.h"
+
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/FaderScale.h"
 #include "ui/look/QoroModernLookAndFeel.h"
@@ -138,6 +141,7 @@ TEST_F (ModernLook, MeterAtLevelZeroIsCoveredAndLitBandsShowBelowTheLevel)
     meter.meterTimerTick();
     auto full = looktest::snapshot (meter);
     EXPECT_TRUE (sameColour (full.getPixelAt (3, 4), cover));    // covered above the level (rows 0-1 hold the peak)
+    EXPECT_TRUE (sameColour (full.getPixelAt (3, 0), look->findColour (CustomColourIds::meterRedColourId), 8));   // the peak at the top
     EXPECT_TRUE (sameColour (full.getPixelAt (3, 198), cover));  // a stripe
     const auto bottom = full.getPixelAt (3, 199);                // green between the stripes
     EXPECT_GT (bottom.getGreen(), 150);
@@ -227,4 +231,92 @@ TEST_F (ModernLook, ButtonsFrameFollowsTheToggleState)
     EXPECT_GT (off.getPixelAt (40, 0).getRed(), off.getPixelAt (40, 0).getBlue());
     EXPECT_GT (on.getPixelAt (40, 0).getBlue(), on.getPixelAt (40, 0).getRed());
     EXPECT_EQ (off.getPixelAt (40, 15), Colours::black);
+}
+
+TEST_F (ModernLook, FocusedButtonsAreMoreSaturated)
+{
+    Component window;
+    window.setSize (200, 100);
+    TextButton button ("b"), other ("o");
+    for (auto* b : { &button, &other })
+    {
+        window.addAndMakeVisible (b);
+        b->setWantsKeyboardFocus (true);
+    }
+    button.setBounds (0, 0, 80, 30);
+    other.setBounds (100, 0, 80, 30);
+    testsupport::ScopedOnDesktop onDesktop (window);
+
+    const Colour base (0xff4080c0);
+    auto centre = [&]
+    {
+        return looktest::paintImage (80, 30, [&] (Graphics& g) { look->drawButtonBackground (g, button, base, false, false); })
+            .getPixelAt (40, 15);
+    };
+
+    EXPECT_TRUE (sameColour (centre(), base.withMultipliedSaturation (0.9f)));
+    button.grabKeyboardFocus();
+    testsupport::runMessageLoopUntil ([&] { return button.hasKeyboardFocus (true); }, 2000);
+    ASSERT_TRUE (button.hasKeyboardFocus (true));
+    EXPECT_TRUE (sameColour (centre(), base.withMultipliedSaturation (1.3f)));
+}
+
+TEST_F (ModernLook, ScrollBarCornersAreAQuarterOfTheBreadth)
+{
+    ScrollBar bar (true);
+    bar.setBounds (0, 0, 16, 200);
+    auto image = looktest::paintImage (16, 200, [&] (Graphics& g)
+                                       { look->drawScrollbar (g, bar, 0, 0, 16, 200, true, 50, 60, false, false); });
+
+    // The slot (indent 1, breadth 14) rounds by 3.5: its pixel at (2, 2) is inside; at half the
+    // breadth it would be outside.
+    EXPECT_GT (image.getPixelAt (2, 2).getAlpha(), 200);
+    EXPECT_LT (image.getPixelAt (1, 1).getAlpha(), 200);
+    EXPECT_EQ (look->getDefaultScrollbarWidth(), 13);
+}
+
+TEST_F (ModernLook, TabWidthsStayWithinTwoAndThreeDepths)
+{
+    TabbedButtonBar bar (TabbedButtonBar::TabsAtTop);
+    bar.setBounds (0, 0, 600, 30);
+    bar.addTab ("A", Colours::black, -1);
+    bar.addTab ("A MUCH LONGER NAME THAN FITS", Colours::black, -1);
+    EXPECT_EQ (look->getTabButtonBestWidth (*bar.getTabButton (0), 30), 60);
+    EXPECT_EQ (look->getTabButtonBestWidth (*bar.getTabButton (1), 30), 90);
+}
+
+TEST_F (ModernLook, PlainKnobWithTicksHasNeitherLabelsNorValueArc)
+{
+    Slider knob (Slider::RotaryHorizontalVerticalDrag, Slider::NoTextBox);
+    knob.setBounds (0, 0, 120, 120);
+    knob.setColour (Slider::rotarySliderFillColourId, Colours::red);                  // the value arc
+    knob.setColour (CustomColourIds::secondaryTextColourId, Colours::blue);           // the labels
+    knob.setValue (knob.getMaximum());
+
+    auto reds = [] (const Image& image, Rectangle<int> area)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += sameColour (image.getPixelAt (x, y), Colours::red, 60) ? 1 : 0;
+        return n;
+    };
+    auto blues = [] (const Image& image, Rectangle<int> area)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += image.getPixelAt (x, y).getBlue() > 120 && image.getPixelAt (x, y).getRed() < 80 ? 1 : 0;
+        return n;
+    };
+
+    auto level = looktest::snapshot (knob);   // style 1: arc and labels
+    EXPECT_GT (reds (level, knob.getLocalBounds()), 20);
+    EXPECT_GT (blues (level, { 10, 110, 100, 10 }), 0);
+
+    knob.getProperties().set ("style", 3);
+    knob.getProperties().set ("ticks", 1);
+    auto plain = looktest::snapshot (knob);
+    EXPECT_EQ (reds (plain, knob.getLocalBounds()), 0);
+    EXPECT_EQ (blues (plain, knob.getLocalBounds()), 0);
 }

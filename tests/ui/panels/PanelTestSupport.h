@@ -7,17 +7,31 @@
 #include "models/MixerModel.h"
 #include "models/TessmarInterface.h"
 #include "tests/models/ModelTestSupport.h"
+#include "tests/support/TopologyVariant.h"
 #include "tests/ui/panels/TestStripFactory.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace panelstests
 {
-/** A simulated "kiv4", "kiv8" or "kiv16" with its device object and the strip factory. */
+/** Outside the test main (the gallery), the simulated interfaces live in a folder of their own. */
+inline void useOwnSimulationFolder()
+{
+    if (std::getenv ("KIV_SIM_DIR") != nullptr)
+        return;
+    const auto folder = juce::File::createTempFile ("kiv-sim-gallery");
+    folder.createDirectory();
+    ::setenv ("KIV_SIM_DIR", folder.getFullPathName().toRawUTF8(), 1);
+}
+
+/** A simulated "kiv4", "kiv8" or "kiv16" with its device object and the strip factory;
+    with a removal, the device object sees a topology without those units. */
 struct ConnectedInterface : modeltests::ModelInterface
 {
     /** With the model's own product definition, or the given one. */
-    explicit ConnectedInterface (const std::string& model, const ProductDefinition* product = nullptr)
+    explicit ConnectedInterface (const std::string& model, const ProductDefinition* product = nullptr,
+                                 const testsupport::Removal& removal = {})
         : ModelInterface (model)
     {
         if (product != nullptr)
@@ -29,7 +43,11 @@ struct ConnectedInterface : modeltests::ModelInterface
             return;
         }
 
-        device = std::make_unique<TessmarInterface> (*topology, *definition, nullptr);
+        if (! removal.isEmpty())
+            variant = std::make_unique<UacLib::UacTopology> (*testsupport::without (*ModelInterface::device->getConfigurationDescriptor (0), removal),
+                                                             ModelInterface::device);
+
+        device = std::make_unique<TessmarInterface> (variant != nullptr ? *variant : *topology, *definition, nullptr);
         factory = std::make_unique<TestStripFactory> (*device, model == "kiv4" ? TestStripFactory::kiv4
                                                                : model == "kiv8" ? TestStripFactory::kiv8
                                                                                  : TestStripFactory::kiv16);
@@ -40,6 +58,7 @@ struct ConnectedInterface : modeltests::ModelInterface
     {
         factory.reset();
         device.reset();
+        variant.reset();
     }
 
     MixerModel& mixer() const { return *device->getMixerModel(); }
@@ -59,6 +78,7 @@ struct ConnectedInterface : modeltests::ModelInterface
         return result;
     }
 
+    std::unique_ptr<UacLib::UacTopology> variant;
     std::unique_ptr<TessmarInterface> device;
     std::unique_ptr<TestStripFactory> factory;
 };

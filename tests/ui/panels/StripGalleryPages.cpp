@@ -11,21 +11,11 @@
 
 namespace
 {
-/** The simulated interfaces of the gallery live in a folder of their own. */
-void useOwnSimulationFolder()
-{
-    if (std::getenv ("KIV_SIM_DIR") != nullptr)
-        return;
-    const auto folder = juce::File::createTempFile ("kiv-sim-gallery");
-    folder.createDirectory();
-    ::setenv ("KIV_SIM_DIR", folder.getFullPathName().toRawUTF8(), 1);
-}
-
 /** A page whose interface outlives the board with the strips on it. */
 struct InterfacePage : juce::Component
 {
     InterfacePage (const std::string& model, int width, int height)
-        : kiv ((useOwnSimulationFolder(), model)), board (width, height)
+        : kiv ((panelstests::useOwnSimulationFolder(), model)), board (width, height)
     {
         addAndMakeVisible (board);
         setSize (width, height);

@@ -1,0 +1,65 @@
+// Gallery pages of the mixer window's modern content on simulated KIV 4, KIV 8 and KIV 16:
+// as it opens, and on KIV 16 with the digital strips and the preamp strips shown.
+
+#include "tests/ui/gallery/Gallery.h"
+#include "tests/ui/panels/MixerWindowFixture.h"
+
+namespace
+{
+/** The content of a mixer window, taken out of its (hidden) window onto the page. */
+struct MixerContentPage : juce::Component
+{
+    explicit MixerContentPage (const std::string& model)
+        : kiv ((panelstests::useOwnSimulationFolder(), model)), factory (*kiv.device, panelstests::modelNamed (model))
+    {
+        testsupport::ScopedOnDesktop::prepareDisplay();
+        descriptor = kiv.definition->getWindowDescriptors().at (panelstests::mixerWindowOf (model));
+        window = std::make_unique<ConsoleWindow> (*kiv.device, factory, nullptr, 2, panelstests::mixerWindowOf (model),
+                                                  descriptor, nullptr);
+        window->setVisible (false);
+        content = &dynamic_cast<ModernWindowContent&> (window->getWindowContent());
+        window->clearContentComponent();
+        addAndMakeVisible (content);
+        setSize (content->getWidth(), content->getHeight());
+    }
+
+    ~MixerContentPage() override
+    {
+        removeChildComponent (content);
+        window.reset();
+    }
+
+    void resized() override { content->setBounds (getLocalBounds()); }
+
+    panelstests::ConnectedInterface kiv;
+    panelstests::WindowTestFactory factory;
+    WindowDescriptor descriptor;
+    std::unique_ptr<ConsoleWindow> window;
+    ModernWindowContent* content = nullptr;
+};
+
+std::unique_ptr<juce::Component> mixerPage (const std::string& model, std::function<void (ModernWindowContent&)> prepare = {})
+{
+    auto page = std::make_unique<MixerContentPage> (model);
+    if (prepare)
+    {
+        prepare (*page->content);
+        page->setSize (page->content->getNaturalWidth(), page->content->getHeight());
+    }
+    return page;
+}
+} // namespace
+
+GALLERY_PAGE ("panels/mixer-kiv4", [] (gallery::Context&) { return mixerPage ("kiv4"); })
+GALLERY_PAGE ("panels/mixer-kiv8", [] (gallery::Context&) { return mixerPage ("kiv8"); })
+GALLERY_PAGE ("panels/mixer-kiv16", [] (gallery::Context&) { return mixerPage ("kiv16"); })
+GALLERY_PAGE ("panels/mixer-kiv16-digital-and-preamps", [] (gallery::Context&) {
+    return mixerPage ("kiv16", [] (ModernWindowContent& content) {
+        // Preamps first, and the mic strips made again, so that no strip is caught mid-slide.
+        content.setGroupVisible (WindowContent::inputControlStrips, true);
+        content.setGroupVisible (WindowContent::analogueInputs, false);
+        content.setGroupVisible (WindowContent::analogueInputs, true);
+        content.setGroupVisible (WindowContent::digitalInputs, true);
+        content.setGroupVisible (WindowContent::channelTypeLabels, true);
+    });
+})
