@@ -24,25 +24,7 @@
 #include "ui/look/KivLookAndFeel.h"
 #include "ui/look/QoroLookAndFeel.h"
 #include "ui/look/QoroModernLookAndFeel.h"
-
-// The product windows: the factory builds them once its window classes exist in the build.
-#if __has_include("ui/panels/StatefulDocumentWindow.h")
- #include "ui/panels/StatefulDocumentWindow.h"
-#elif ! (defined(KIV_HAS_STATEFUL_DOCUMENT_WINDOW) && KIV_HAS_STATEFUL_DOCUMENT_WINDOW)
-/** Until the window classes are part of the build, no window is ever made. */
-class StatefulDocumentWindow : public juce::DocumentWindow
-{
-public:
-    virtual void restoreState (const juce::XmlElement&) = 0;
-    virtual std::unique_ptr<juce::XmlElement> saveState() = 0;
-};
-#endif
-
-#if defined(KIV_HAS_STATEFUL_DOCUMENT_WINDOW) && ! KIV_HAS_STATEFUL_DOCUMENT_WINDOW
- #define KIV_FACTORY_MAKES_WINDOWS 0
-#else
- #define KIV_FACTORY_MAKES_WINDOWS 1
-#endif
+#include "ui/panels/StatefulDocumentWindow.h"
 
 namespace
 {
@@ -53,10 +35,6 @@ void log (const juce::String& line)
 {
     platform::DebugOutput::write (line.toStdString());
 }
-
-/** A window's state element, whichever way the window hands it over. */
-std::unique_ptr<juce::XmlElement> owned (juce::XmlElement* element) { return std::unique_ptr<juce::XmlElement> (element); }
-std::unique_ptr<juce::XmlElement> owned (std::unique_ptr<juce::XmlElement> element) { return element; }
 
 const char* lookName (int look)
 {
@@ -443,12 +421,7 @@ bool WindowManager::openWindow (int number, bool toggle)
     if (entry == descriptors.end() || ! entry->second.canOpen)
         return false;
 
-#if KIV_FACTORY_MAKES_WINDOWS
-    std::unique_ptr<StatefulDocumentWindow> window (
-        factory->createWindow (number, entry->second, this, look, [this, number] { closeWindow (number); }));
-#else
-    std::unique_ptr<StatefulDocumentWindow> window;
-#endif
+    auto window = factory->createWindow (number, entry->second, this, look, [this, number] { closeWindow (number); });
 
     if (window == nullptr)
         return false;
@@ -502,7 +475,7 @@ void WindowManager::storeWindowState (int number)
     if (it == windows.end() || gui == nullptr)
         return;
 
-    auto state = owned (it->second->saveState());
+    auto state = it->second->saveState();
     if (state == nullptr)
         return;
 
