@@ -188,6 +188,15 @@ void WindowManager::invokeAsync (juce::CommandID command)
     commandManager.invokeDirectly (command, true);
 }
 
+void WindowManager::callAsyncWhileAlive (std::function<void (WindowManager&)> call)
+{
+    juce::MessageManager::callAsync ([weak = std::weak_ptr<WindowManager*> (self), call = std::move (call)]
+    {
+        if (auto alive = weak.lock(); alive != nullptr && *alive != nullptr)
+            call (**alive);
+    });
+}
+
 void WindowManager::bringWindowsForward()
 {
     for (auto& [number, window] : windows)
@@ -421,7 +430,9 @@ bool WindowManager::openWindow (int number, bool toggle)
     if (entry == descriptors.end() || ! entry->second.canOpen)
         return false;
 
-    auto window = factory->createWindow (number, entry->second, this, look, [this, number] { closeWindow (number); });
+    // The close button's call must return before its window goes.
+    auto onClose = [this, number] { callAsyncWhileAlive ([number] (WindowManager& wm) { wm.closeWindow (number); }); };
+    auto window = factory->createWindow (number, entry->second, this, look, onClose);
 
     if (window == nullptr)
         return false;
@@ -645,13 +656,8 @@ void WindowManager::firmwareUpdateStarting()
 void WindowManager::firmwareUpdateDialogueClosed()
 {
     // Deleted after the dialogue's own call has returned.
-    juce::MessageManager::callAsync ([weak = std::weak_ptr<WindowManager*> (self)]
+    callAsyncWhileAlive ([] (WindowManager& wm)
     {
-        auto alive = weak.lock();
-        if (alive == nullptr || *alive == nullptr)
-            return;
-
-        auto& wm = **alive;
         if (wm.firmwareDialog != nullptr)
             wm.firmwareDialog->removeListener (&wm);
         wm.firmwareDialog.reset();
@@ -735,11 +741,7 @@ void WindowManager::registrationClosed (bool dontShowAgain, bool deleteRequest)
 {
     if (deleteRequest)
     {
-        juce::MessageManager::callAsync ([weak = std::weak_ptr<WindowManager*> (self)]
-        {
-            if (auto alive = weak.lock(); alive != nullptr && *alive != nullptr)
-                (*alive)->registration.reset();
-        });
+        callAsyncWhileAlive ([] (WindowManager& wm) { wm.registration.reset(); });
         return;
     }
 

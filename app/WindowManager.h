@@ -132,6 +132,8 @@ private:
     void bringWindowsForward();
     void updateTrayIcon();
     void invokeAsync (juce::CommandID command);
+    /** Runs the call later on the message thread, unless this object has gone by then. */
+    void callAsyncWhileAlive (std::function<void (WindowManager&)> call);
     void openDialogueCounted (bool opened);
     bool firmwareBelowMinimum() const;
     void showFirmwareRequired();
