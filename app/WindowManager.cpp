@@ -24,6 +24,7 @@
 #include "ui/look/KivLookAndFeel.h"
 #include "ui/look/QoroLookAndFeel.h"
 #include "ui/look/QoroModernLookAndFeel.h"
+#include "ui/panels/PresetManagmentInterface.h"
 #include "ui/panels/StatefulDocumentWindow.h"
 
 namespace
@@ -568,6 +569,31 @@ void WindowManager::restoreWindows()
         openWindow (number, false);
 
     updateTrayIcon();
+}
+
+void WindowManager::showPresetPage (bool load)
+{
+    openWindow (presetWindow, false);
+
+    auto presetsOf = [] (StatefulDocumentWindow& window)
+    {
+        return dynamic_cast<PresetManagmentInterface*> (window.getContentComponent());
+    };
+
+    PresetManagmentInterface* presets = nullptr;
+    if (auto it = windows.find (presetWindow); it != windows.end())
+        presets = presetsOf (*it->second);
+
+    for (auto it = windows.begin(); presets == nullptr && it != windows.end(); ++it)
+        presets = presetsOf (*it->second);
+
+    if (presets == nullptr)
+        return;
+
+    if (load)
+        presets->showLoadPresetPage();
+    else
+        presets->showSavePresetPage();
 }
 
 //==============================================================================

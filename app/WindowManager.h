@@ -77,6 +77,10 @@ public:
     void checkForUpdates();
     void openRegistrationPage();
 
+    /** The load (true) or save page of the preset window, else of the first open window whose
+        content manages presets. */
+    void showPresetPage (bool load);
+
     /** Without a notification area, opens the main window when nothing else is open: the
         tray icon's double click, the only other way to it, does not exist. */
     void openMainWindowWithoutTray();

@@ -107,3 +107,27 @@ TEST_F (FirmwareFlow, AQuitDuringProgrammingWaitsForTheDialogueToClose)
     EXPECT_EQ (wm->getFirmwareUpdateDialogue(), nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST (FirmwareCheck, WithTheFirmwareCurrentOkAloneEndsTheCheck)
+{
+    PrivateUserFolders folders;
+    updatetest::FeedServer feed;
+    feed.serveRelease ("KIV 16", "1.0.5", 0x0105, "/kiv16.bin", "image");
+    SimulatedInterfaces sim;
+    sim.plug ("kiv16", {}, 0x0105);
+    storeGui ("KIV 16", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    wm->startDeviceMonitoring();
+    ASSERT_NE (wm->getDeviceObject(), nullptr);
+
+    ModalAnswerer answerer ({ 1 });
+    wm->checkForUpdates();
+    EXPECT_EQ (answerer.seen, juce::StringArray ("Firmware is up to date"));
+    EXPECT_EQ (wm->getFirmwareUpdateDialogue(), nullptr);
+    EXPECT_NE (wm->getDeviceObject(), nullptr);
+    EXPECT_FALSE (wm->hasAnythingOpen());
+}
+} // namespace

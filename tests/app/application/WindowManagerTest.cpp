@@ -250,27 +250,47 @@ TEST (WindowManagerStoredState, CancelOnTheSoftwareMixerQuestionOpensNothingAndW
     EXPECT_TRUE (setsTo (serial, monitorUnit, softwareMixerSelector).empty());
 }
 
-TEST (WindowManagerWithoutTray, TheMainWindowIsAskedForOnlyWhenThereIsNoNotificationArea)
+struct MainWindowCase
 {
-    for (const bool hasTray : { true, false })
-    {
-        SCOPED_TRACE (hasTray);
-        PrivateUserFolders folders;
-        SimulatedInterfaces sim;
-        const auto serial = sim.plug ("kiv8");
-        // Standalone: opening the main window first asks the software-mixer question.
-        ASSERT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
-        storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows><window id=\"0\" window-open=\"0\"/></windows></gui>");
+    const char* name;
+    bool hasTray;
+    const char* storedGui;
+    bool asked;
+};
 
-        RunningWindowManager wm ([hasTray] (WindowManager::Options& o) { o.hasNotificationArea = [hasTray] { return hasTray; }; });
-        ModalAnswerer answerer ({}, 0);
-        wm->startDeviceMonitoring();
-        EXPECT_EQ (answerer.seen, hasTray ? juce::StringArray() : juce::StringArray ("Warning"));
+class MainWindowAtStart : public ::testing::TestWithParam<MainWindowCase>
+{
+};
 
-        wm->openMainWindowWithoutTray();
-        EXPECT_EQ (answerer.seen.size(), hasTray ? 0 : 2);
-    }
+// The interface is standalone, so opening the main window first asks the software-mixer
+// question: the question shows whether the main window was asked for.
+TEST_P (MainWindowAtStart, OpensAtTheFirstRunAndWithoutANotificationArea)
+{
+    const auto& c = GetParam();
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    const auto serial = sim.plug ("kiv8");
+    ASSERT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
+    storeGui ("KIV 8", c.storedGui);
+
+    RunningWindowManager wm ([&c] (WindowManager::Options& o) { o.hasNotificationArea = [&c] { return c.hasTray; }; });
+    ModalAnswerer answerer ({}, 0);
+    wm->startDeviceMonitoring();
+    EXPECT_EQ (answerer.seen, c.asked ? juce::StringArray ("Warning") : juce::StringArray());
+
+    // A hand-over that leaves nothing open asks again.
+    wm->restoreWindows();
+    wm->openMainWindowWithoutTray();
+    EXPECT_EQ (answerer.seen.size(), c.asked && ! c.hasTray ? 2 : (c.asked ? 1 : 0));
 }
+
+INSTANTIATE_TEST_SUITE_P (
+    Starts, MainWindowAtStart,
+    ::testing::Values (
+        MainWindowCase { "StoredClosedWithTray", true, "<gui show-product-reg=\"0\"><windows><window id=\"0\" window-open=\"0\"/></windows></gui>", false },
+        MainWindowCase { "StoredClosedWithoutTray", false, "<gui show-product-reg=\"0\"><windows><window id=\"0\" window-open=\"0\"/></windows></gui>", true },
+        MainWindowCase { "FirstRunWithTray", true, "<gui show-product-reg=\"0\"/>", true }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (WindowManagerRemoval, UnplugClosesEverythingSavesAndQuitsOnce)
 {
