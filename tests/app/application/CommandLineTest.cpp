@@ -17,6 +17,11 @@ struct CommandLineCase
     float clockCorrection;
 };
 
+void PrintTo (const CommandLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CommandLines : public ::testing::TestWithParam<CommandLineCase>
 {
 };

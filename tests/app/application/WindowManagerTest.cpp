@@ -29,6 +29,11 @@ struct ConnectionCase
     int minimumMs;
 };
 
+void PrintTo (const ConnectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Connection : public ::testing::TestWithParam<ConnectionCase>
 {
 };
@@ -257,6 +262,11 @@ struct MainWindowCase
     const char* storedGui;
     bool asked;
 };
+
+void PrintTo (const MainWindowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class MainWindowAtStart : public ::testing::TestWithParam<MainWindowCase>
 {
