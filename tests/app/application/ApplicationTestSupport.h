@@ -70,6 +70,9 @@ public:
         startTimer (20);
     }
 
+    /** Runs when a box is seen, before it is answered. */
+    std::function<void()> onBox;
+
     /** As an answer: press the dialog's "Next Button" (the firmware chooser's NEXT). */
     static constexpr int pressNext = 100;
 
@@ -96,6 +99,12 @@ private:
             return;   // the press is on its way
 
         seen.add (modal->getName());
+        if (onBox)
+        {
+            stopTimer();
+            onBox();
+            startTimer (20);
+        }
         const auto answer = next < answers.size() ? answers[next++] : fallback;
         if (answer == pressNext)
         {

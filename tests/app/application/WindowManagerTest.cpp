@@ -302,6 +302,31 @@ INSTANTIATE_TEST_SUITE_P (
         MainWindowCase { "FirstRunWithTray", true, "<gui show-product-reg=\"0\"/>", true }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+TEST (WindowManagerRemoval, AnInterfaceUnpluggedWhileTheQuestionShowsStopsTheOpening)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    const auto serial = sim.plug ("kiv8");
+    ASSERT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
+    storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    wm->startDeviceMonitoring();
+    ASSERT_NE (wm->getDeviceObject(), nullptr);
+
+    ModalAnswerer answerer ({ 1 });   // OK, but only after the interface has gone
+    answerer.onBox = [&]
+    {
+        sim.unplug (serial);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! wm->isConnected(); }));
+    };
+
+    EXPECT_FALSE (wm->openWindow (0, false));
+    EXPECT_EQ (answerer.seen, juce::StringArray ("Warning"));
+    EXPECT_EQ (wm->getNumOpenWindows(), 0);
+    EXPECT_EQ (wm.quits, 1);
+}
+
 TEST (WindowManagerRemoval, UnplugClosesEverythingSavesAndQuitsOnce)
 {
     PrivateUserFolders folders;
