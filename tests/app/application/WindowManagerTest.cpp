@@ -12,6 +12,15 @@ namespace
 constexpr int clockCorrectionUnit = 41, vendorFloatSelector = 0xFF;
 constexpr int monitorUnit = 54, softwareMixerSelector = 25;
 
+/** Plugs a KIV 8 whose monitor controller reports standalone mode: opening the main window
+    then first asks the software-mixer question. */
+std::string plugStandaloneKiv8 (SimulatedInterfaces& sim)
+{
+    const auto serial = sim.plug ("kiv8");
+    EXPECT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
+    return serial;
+}
+
 struct Plug
 {
     const char* model;
@@ -238,8 +247,7 @@ TEST (WindowManagerStoredState, CancelOnTheSoftwareMixerQuestionOpensNothingAndW
 {
     PrivateUserFolders folders;
     SimulatedInterfaces sim;
-    const auto serial = sim.plug ("kiv8");
-    ASSERT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
+    const auto serial = plugStandaloneKiv8 (sim);
     storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows/></gui>");
 
     RunningWindowManager wm;
@@ -279,8 +287,7 @@ TEST_P (MainWindowAtStart, OpensAtTheFirstRunAndWithoutANotificationArea)
     const auto& c = GetParam();
     PrivateUserFolders folders;
     SimulatedInterfaces sim;
-    const auto serial = sim.plug ("kiv8");
-    ASSERT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
+    const auto serial = plugStandaloneKiv8 (sim);
     storeGui ("KIV 8", c.storedGui);
 
     RunningWindowManager wm ([&c] (WindowManager::Options& o) { o.hasNotificationArea = [&c] { return c.hasTray; }; });
@@ -306,8 +313,7 @@ TEST (WindowManagerRemoval, AnInterfaceUnpluggedWhileTheQuestionShowsStopsTheOpe
 {
     PrivateUserFolders folders;
     SimulatedInterfaces sim;
-    const auto serial = sim.plug ("kiv8");
-    ASSERT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
+    const auto serial = plugStandaloneKiv8 (sim);
     storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows/></gui>");
 
     RunningWindowManager wm;
