@@ -112,7 +112,14 @@ WindowManager::~WindowManager()
     if (devices != nullptr)
         devices->removeListener (this);
 
+    // Everything drawn in the look goes before it: the windows and the firmware dialogues
+    // (a dialogue still writing the interface waits for its worker when deleted).
     windows.clear();
+    if (firmwareDialog != nullptr)
+        firmwareDialog->removeListener (this);
+    firmwareDialog.reset();
+    updateSourceDialog.reset();
+
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     lookObject.reset();
     gui.reset();
@@ -120,11 +127,6 @@ WindowManager::~WindowManager()
     trayIcon.reset();
     deviceObject.reset();
     topology.reset();
-
-    if (firmwareDialog != nullptr)
-        firmwareDialog->removeListener (this);
-    firmwareDialog.reset();
-    updateSourceDialog.reset();
 }
 
 //==============================================================================
@@ -599,7 +601,8 @@ void WindowManager::showPresetPage (bool load)
 //==============================================================================
 void WindowManager::checkForUpdates()
 {
-    if (firmwareDialog != nullptr || product == nullptr)
+    // A second check while the chooser shows would delete the chooser under its own modal loop.
+    if (firmwareDialog != nullptr || updateSourceDialog != nullptr || product == nullptr)
         return;
 
     auto* connected = device;

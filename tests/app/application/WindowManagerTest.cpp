@@ -110,6 +110,11 @@ TEST (WindowManagerFirmwareGate, BelowTheMinimumTheUpdateFlowStartsAndEndsWithNo
 
     RunningWindowManager wm;
     ModalAnswerer answerer ({}, 0);
+    // A second check asked for while the chooser shows (tray menu, keys) does nothing.
+    answerer.onBox = [&] {
+        if (answerer.seen.size() == 2)
+            wm->checkForUpdates();
+    };
     wm->startDeviceMonitoring();
 
     // The gate's box, the firmware chooser (no title), then no image chosen.
