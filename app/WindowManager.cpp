@@ -422,7 +422,10 @@ bool WindowManager::openWindow (int number, bool toggle)
             TRANS ("The software mixer will load your previous settings which will override the value of the monitor mix knob, do you wish to continue?"),
             look, true, 1);
 
-        if (! answer.ok || ! deviceStillConnected (connected) || deviceObject == nullptr)
+        // Anything may have happened while the question showed: the interface gone, an update
+        // begun, the same window opened from the tray.
+        if (! answer.ok || ! deviceStillConnected (connected) || deviceObject == nullptr || factory == nullptr
+            || firmwareDialog != nullptr || updateSourceDialog != nullptr || windows.count (number) != 0)
             return false;
 
         deviceObject->setSoftwareMixerMode (true);
