@@ -643,7 +643,10 @@ void WindowManager::checkForUpdates()
 
     // Unplugged while the chooser showed: nothing left to update.
     if (! deviceStillConnected (connected))
+    {
+        abandonUpdateFlow();
         return;
+    }
 
     auto dialog = std::make_unique<FirmwareUpdateDialogue> (path, device, look, product->restoresFactoryImageFirst(),
                                                             product->requiresFirmwareMagic());
@@ -657,6 +660,7 @@ void WindowManager::checkForUpdates()
         if (! deviceStillConnected (connected))
         {
             openDialogueCounted (false);
+            abandonUpdateFlow();
             return;
         }
 
@@ -675,6 +679,17 @@ void WindowManager::checkForUpdates()
 
     if (reopenAfterUpdate)
         invokeAsync (CommandIds::showWindow0);
+}
+
+void WindowManager::abandonUpdateFlow()
+{
+    // No windows can reopen without the interface: a removal that did not end the program
+    // because of them ends it now.
+    const bool removalPutOff = reopenAfterUpdate;
+    reopenAfterUpdate = false;
+    updateTrayIcon();
+    if (removalPutOff && device == nullptr && ! updateStarted && firmwareDialog == nullptr)
+        requestQuit();
 }
 
 void WindowManager::firmwareUpdateStarting()

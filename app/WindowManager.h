@@ -139,6 +139,8 @@ private:
     /** Runs the call later on the message thread, unless this object has gone by then. */
     void callAsyncWhileAlive (std::function<void (WindowManager&)> call);
     void openDialogueCounted (bool opened);
+    /** The interface went while the update flow waited for the user. */
+    void abandonUpdateFlow();
     bool firmwareBelowMinimum() const;
     void showFirmwareRequired();
     bool deviceStillConnected (UacLib::UsbDevice* expected) const;

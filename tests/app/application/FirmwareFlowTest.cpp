@@ -131,3 +131,32 @@ TEST (FirmwareCheck, WithTheFirmwareCurrentOkAloneEndsTheCheck)
     EXPECT_FALSE (wm->hasAnythingOpen());
 }
 } // namespace
+
+namespace
+{
+TEST (FirmwareCheck, AnInterfaceUnpluggedWhileTheChooserShowsEndsTheFlowAndTheProgramOnce)
+{
+    PrivateUserFolders folders;
+    NoReleaseFeed feed;
+    SimulatedInterfaces sim;
+    const auto serial = sim.plug ("kiv16");
+    storeGui ("KIV 16", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    wm->startDeviceMonitoring();
+    ASSERT_NE (wm->getDeviceObject(), nullptr);
+
+    ModalAnswerer answerer ({ ModalAnswerer::pressNext });
+    answerer.onBox = [&]
+    {
+        sim.unplug (serial);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! wm->isConnected(); }));
+    };
+    wm->checkForUpdates();
+
+    EXPECT_EQ (answerer.seen, juce::StringArray (""));
+    EXPECT_EQ (wm->getFirmwareUpdateDialogue(), nullptr);
+    EXPECT_FALSE (wm->hasAnythingOpen());
+    EXPECT_EQ (wm.quits, 1);
+}
+} // namespace
