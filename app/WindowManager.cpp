@@ -6,7 +6,6 @@
 #include "app/MenuBuilder.h"
 #include "app/WindowManagerCommands.h"
 #include "ui/panels/PanelCommandManager.h"
-#include "ui/panels/PresetManagmentInterface.h"
 #include "app/presets/PresetStore.h"
 #include "app/registration/ProductRegistrationDialogue.h"
 #include "app/shell/QoroSystemTrayIcon.h"
@@ -29,25 +28,8 @@
 #include "ui/look/KivLookAndFeel.h"
 #include "ui/look/QoroLookAndFeel.h"
 #include "ui/look/QoroModernLookAndFeel.h"
-
-// The product windows: the factory builds them once its window classes exist in the build.
-#if __has_include("ui/panels/StatefulDocumentWindow.h")
- #include "ui/panels/StatefulDocumentWindow.h"
-#elif ! (defined(KIV_HAS_STATEFUL_DOCUMENT_WINDOW) && KIV_HAS_STATEFUL_DOCUMENT_WINDOW)
-/** Until the window classes are part of the build, no window is ever made. */
-class StatefulDocumentWindow : public juce::DocumentWindow
-{
-public:
-    virtual void restoreState (const juce::XmlElement&) = 0;
-    virtual std::unique_ptr<juce::XmlElement> saveState() = 0;
-};
-#endif
-
-#if defined(KIV_HAS_STATEFUL_DOCUMENT_WINDOW) && ! KIV_HAS_STATEFUL_DOCUMENT_WINDOW
- #define KIV_FACTORY_MAKES_WINDOWS 0
-#else
- #define KIV_FACTORY_MAKES_WINDOWS 1
-#endif
+#include "ui/panels/PresetManagmentInterface.h"
+#include "ui/panels/StatefulDocumentWindow.h"
 
 namespace
 {
@@ -58,10 +40,6 @@ void log (const juce::String& line)
 {
     platform::DebugOutput::write (line.toStdString());
 }
-
-/** A window's state element, whichever way the window hands it over. */
-std::unique_ptr<juce::XmlElement> owned (juce::XmlElement* element) { return std::unique_ptr<juce::XmlElement> (element); }
-std::unique_ptr<juce::XmlElement> owned (std::unique_ptr<juce::XmlElement> element) { return element; }
 
 const char* lookName (int look)
 {
@@ -145,9 +123,16 @@ WindowManager::~WindowManager()
     if (devices != nullptr)
         devices->removeListener (this);
 
+    // Everything drawn in the look goes before it: the windows and the firmware dialogues
+    // (a dialogue still writing the interface waits for its worker when deleted).
     windows.clear();
+    if (firmwareDialog != nullptr)
+        firmwareDialog->removeListener (this);
+    firmwareDialog.reset();
+    updateSourceDialog.reset();
     if (PanelCommandManager::get() == &commandManager)
         PanelCommandManager::set (nullptr);
+
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     lookObject.reset();
     gui.reset();
@@ -155,11 +140,6 @@ WindowManager::~WindowManager()
     trayIcon.reset();
     deviceObject.reset();
     topology.reset();
-
-    if (firmwareDialog != nullptr)
-        firmwareDialog->removeListener (this);
-    firmwareDialog.reset();
-    updateSourceDialog.reset();
 }
 
 //==============================================================================
@@ -168,9 +148,7 @@ void WindowManager::startDeviceMonitoring()
     devices = options.devices != nullptr ? options.devices : UacLib::UsbDevices::getInstance();
     devices->addListener (this);
     deviceAdded (nullptr);
-
-    if (! hasAnythingOpen())
-        openMainWindowWithoutTray();
+    openMainWindowWithoutTray();
 }
 
 void WindowManager::setPresetFile (const juce::String& text)
@@ -226,6 +204,15 @@ void WindowManager::invokeAsync (juce::CommandID command)
     commandManager.invokeDirectly (command, true);
 }
 
+void WindowManager::callAsyncWhileAlive (std::function<void (WindowManager&)> call)
+{
+    juce::MessageManager::callAsync ([weak = std::weak_ptr<WindowManager*> (self), call = std::move (call)]
+    {
+        if (auto alive = weak.lock(); alive != nullptr && *alive != nullptr)
+            call (**alive);
+    });
+}
+
 void WindowManager::bringWindowsForward()
 {
     for (auto& [number, window] : windows)
@@ -238,8 +225,9 @@ void WindowManager::bringWindowsForward()
 
 void WindowManager::openMainWindowWithoutTray()
 {
-    // Without a notification area the tray icon's double click, the only other way to the
-    // main window, does not exist.
+    if (hasAnythingOpen())
+        return;
+
     const auto hasTray = options.hasNotificationArea ? options.hasNotificationArea() : SystemTrayProbe::hasTrayManager();
     if (! hasTray && deviceObject != nullptr && windows.empty())
         openWindow (mainWindow, false);
@@ -454,7 +442,10 @@ bool WindowManager::openWindow (int number, bool toggle)
             TRANS ("The software mixer will load your previous settings which will override the value of the monitor mix knob, do you wish to continue?"),
             look, true, 1);
 
-        if (! answer.ok || ! deviceStillConnected (connected) || deviceObject == nullptr)
+        // Anything may have happened while the question showed: the interface gone, an update
+        // begun, the same window opened from the tray.
+        if (! answer.ok || ! deviceStillConnected (connected) || deviceObject == nullptr || factory == nullptr
+            || firmwareDialog != nullptr || updateSourceDialog != nullptr || windows.count (number) != 0)
             return false;
 
         deviceObject->setSoftwareMixerMode (true);
@@ -465,12 +456,9 @@ bool WindowManager::openWindow (int number, bool toggle)
     if (entry == descriptors.end() || ! entry->second.canOpen)
         return false;
 
-#if KIV_FACTORY_MAKES_WINDOWS
-    std::unique_ptr<StatefulDocumentWindow> window (
-        factory->createWindow (number, entry->second, this, look, [this, number] { closeWindow (number); }));
-#else
-    std::unique_ptr<StatefulDocumentWindow> window;
-#endif
+    // The close button's call must return before its window goes.
+    auto onClose = [this, number] { callAsyncWhileAlive ([number] (WindowManager& wm) { wm.closeWindow (number); }); };
+    auto window = factory->createWindow (number, entry->second, this, look, onClose);
 
     if (window == nullptr)
         return false;
@@ -524,7 +512,7 @@ void WindowManager::storeWindowState (int number)
     if (it == windows.end() || gui == nullptr)
         return;
 
-    auto state = owned (it->second->saveState());
+    auto state = it->second->saveState();
     if (state == nullptr)
         return;
 
@@ -608,10 +596,36 @@ void WindowManager::restoreWindows()
     updateTrayIcon();
 }
 
+void WindowManager::showPresetPage (bool load)
+{
+    openWindow (presetWindow, false);
+
+    auto presetsOf = [] (StatefulDocumentWindow& window)
+    {
+        return dynamic_cast<PresetManagmentInterface*> (window.getContentComponent());
+    };
+
+    PresetManagmentInterface* presets = nullptr;
+    if (auto it = windows.find (presetWindow); it != windows.end())
+        presets = presetsOf (*it->second);
+
+    for (auto it = windows.begin(); presets == nullptr && it != windows.end(); ++it)
+        presets = presetsOf (*it->second);
+
+    if (presets == nullptr)
+        return;
+
+    if (load)
+        presets->showLoadPresetPage();
+    else
+        presets->showSavePresetPage();
+}
+
 //==============================================================================
 void WindowManager::checkForUpdates()
 {
-    if (firmwareDialog != nullptr || product == nullptr)
+    // A second check while the chooser shows would delete the chooser under its own modal loop.
+    if (firmwareDialog != nullptr || updateSourceDialog != nullptr || product == nullptr)
         return;
 
     auto* connected = device;
@@ -649,7 +663,10 @@ void WindowManager::checkForUpdates()
 
     // Unplugged while the chooser showed: nothing left to update.
     if (! deviceStillConnected (connected))
+    {
+        abandonUpdateFlow();
         return;
+    }
 
     auto dialog = std::make_unique<FirmwareUpdateDialogue> (path, device, look, product->restoresFactoryImageFirst(),
                                                             product->requiresFirmwareMagic());
@@ -663,6 +680,7 @@ void WindowManager::checkForUpdates()
         if (! deviceStillConnected (connected))
         {
             openDialogueCounted (false);
+            abandonUpdateFlow();
             return;
         }
 
@@ -683,6 +701,17 @@ void WindowManager::checkForUpdates()
         invokeAsync (CommandIds::showWindow0);
 }
 
+void WindowManager::abandonUpdateFlow()
+{
+    // No windows can reopen without the interface: a removal that did not end the program
+    // because of them ends it now.
+    const bool removalPutOff = reopenAfterUpdate;
+    reopenAfterUpdate = false;
+    updateTrayIcon();
+    if (removalPutOff && device == nullptr && ! updateStarted && firmwareDialog == nullptr)
+        requestQuit();
+}
+
 void WindowManager::firmwareUpdateStarting()
 {
     if (device != nullptr)
@@ -694,13 +723,8 @@ void WindowManager::firmwareUpdateStarting()
 void WindowManager::firmwareUpdateDialogueClosed()
 {
     // Deleted after the dialogue's own call has returned.
-    juce::MessageManager::callAsync ([weak = std::weak_ptr<WindowManager*> (self)]
+    callAsyncWhileAlive ([] (WindowManager& wm)
     {
-        auto alive = weak.lock();
-        if (alive == nullptr || *alive == nullptr)
-            return;
-
-        auto& wm = **alive;
         if (wm.firmwareDialog != nullptr)
             wm.firmwareDialog->removeListener (&wm);
         wm.firmwareDialog.reset();
@@ -783,11 +807,7 @@ void WindowManager::registrationClosed (bool dontShowAgain, bool deleteRequest)
 {
     if (deleteRequest)
     {
-        juce::MessageManager::callAsync ([weak = std::weak_ptr<WindowManager*> (self)]
-        {
-            if (auto alive = weak.lock(); alive != nullptr && *alive != nullptr)
-                (*alive)->registration.reset();
-        });
+        callAsyncWhileAlive ([] (WindowManager& wm) { wm.registration.reset(); });
         return;
     }
 
@@ -809,30 +829,6 @@ void WindowManager::deleteRegistrationPage()
 }
 
 //==============================================================================
-void WindowManager::showPresetPage (bool load)
-{
-    openWindow (presetWindow, false);
-
-    auto pagesOf = [] (StatefulDocumentWindow& window) {
-        return dynamic_cast<PresetManagmentInterface*> (window.getContentComponent());
-    };
-
-    PresetManagmentInterface* pages = nullptr;
-    if (auto it = windows.find (presetWindow); it != windows.end())
-        pages = pagesOf (*it->second);
-
-    for (auto it = windows.begin(); pages == nullptr && it != windows.end(); ++it)
-        pages = pagesOf (*it->second);
-
-    if (pages == nullptr)
-        return;
-
-    if (load)
-        pages->showLoadPresetPage();
-    else
-        pages->showSavePresetPage();
-}
-
 void WindowManager::showAbout()
 {
     openDialogueCounted (true);

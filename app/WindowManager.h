@@ -76,9 +76,16 @@ public:
     void setGuiType (int newLook);
     void checkForUpdates();
     void openRegistrationPage();
-    void showPresetPage (bool load);
     /** The About box: modal, counted as an open dialogue while it shows. */
     void showAbout();
+
+    /** The load (true) or save page of the preset window, else of the first open window whose
+        content manages presets. */
+    void showPresetPage (bool load);
+
+    /** Without a notification area, opens the main window when nothing else is open: the
+        tray icon's double click, the only other way to it, does not exist. */
+    void openMainWindowWithoutTray();
 
     /** Quits now, or when a running firmware transfer has ended (the dialogue must not go
         while it writes the interface). */
@@ -133,11 +140,14 @@ private:
     void bringWindowsForward();
     void updateTrayIcon();
     void invokeAsync (juce::CommandID command);
+    /** Runs the call later on the message thread, unless this object has gone by then. */
+    void callAsyncWhileAlive (std::function<void (WindowManager&)> call);
     void openDialogueCounted (bool opened);
+    /** The interface went while the update flow waited for the user. */
+    void abandonUpdateFlow();
     bool firmwareBelowMinimum() const;
     void showFirmwareRequired();
     bool deviceStillConnected (UacLib::UsbDevice* expected) const;
-    void openMainWindowWithoutTray();
     void registrationClosed (bool dontShowAgain, bool deleteRequest);
     bool firmwareFlowOpen() const noexcept { return firmwareDialog != nullptr || updateSourceDialog != nullptr; }
     void commandsChanged();
