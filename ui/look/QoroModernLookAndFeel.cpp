@@ -2,6 +2,7 @@
 
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/FaderScale.h"
+#include "ui/look/FittedText.h"
 #include "ui/look/LookAssets.h"
 #include "ui/look/OwnColourTable.h"
 #include "ui/look/PainterProperties.h"
@@ -311,15 +312,21 @@ void QoroModernLookAndFeel::drawIlluminatedButtonText (Graphics& g, IlluminatedB
     }
 
     const auto font = getTextButtonFont (button, height);
-    g.setFont (font);
     const auto f = roundToInt (font.getHeight());
     const auto corner = jmin (width, height) / 2;
     const auto left = jmin (f, corner / (button.isConnectedOnLeft() ? 4 : 2) + 2);
     const auto right = jmin (f, corner / (button.isConnectedOnRight() ? 4 : 2) + 2);
     const auto textWidth = width - left - right;
 
-    if (textWidth > 0 && height > f)
-        g.drawFittedText (button.getButtonText(), left, (height - f) / 2 + 1, textWidth, f, Justification::centred, 1);
+    if (textWidth <= 0 || height <= f)
+        return;
+
+    // Square buttons of 35 to 46 pixels (the preamp's "48V" and "INST") leave less room than
+    // the text needs even squashed: it is then set lower, centred in the same box, instead of
+    // turning into "...".
+    const auto fitted = FittedText::fontToFit (font, button.getButtonText(), (float) textWidth);
+    g.setFont (fitted);
+    g.drawFittedText (button.getButtonText(), left, (height - f) / 2 + 1, textWidth, f, Justification::centred, 1);
 }
 
 void QoroModernLookAndFeel::drawToggleButton (Graphics& g, ToggleButton& button, bool shouldDrawButtonAsHighlighted,
