@@ -154,7 +154,7 @@ int QoroLookAndFeel::getDefaultScrollbarWidth()
 void QoroLookAndFeel::drawScrollbar (Graphics& g, ScrollBar& scrollbar, int x, int y, int width, int height,
                                      bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool, bool)
 {
-    drawRoundedScrollbar (*this, g, scrollbar, x, y, width, height, isScrollbarVertical, thumbStartPosition, thumbSize);
+    RoundedScrollbar::draw (*this, g, scrollbar, x, y, width, height, isScrollbarVertical, thumbStartPosition, thumbSize);
 }
 
 Font QoroLookAndFeel::getPopupMenuFont()
