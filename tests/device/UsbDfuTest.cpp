@@ -7,6 +7,9 @@
 #include "sim/SimStatus.h"
 #include "tests/support/DebugCapture.h"
 
+#include <functional>
+#include <thread>
+
 using namespace UacLib;
 using dfutest::DfuRecorder;
 using dfutest::DeviceRecorder;
@@ -31,6 +34,19 @@ protected:
         dfu->addListener (&recorder);
         EXPECT_EQ (dfu->loadFirmwareFile (writeFile (image.build()), true), statusSuccess);
         return dfu;
+    }
+
+    /** Waits for something another thread does while the message loop stands still. */
+    static bool waitWithoutMessages (const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() >= end)
+                return condition();
+            std::this_thread::yield();
+        }
+        return true;
     }
 
     bool transferRunning()
@@ -213,6 +229,20 @@ TEST_F (UsbDfuTest, ARevertWhileADownloadRunsGives13)
 
     std::atomic<int> result { -1 };
     std::thread worker ([&] { result = dfu->startDownload(); });
+    // A failed assertion leaves the test early: the worker is let go, its transfers are ended
+    // by the status timer, and it is waited for.
+    struct JoinWorker
+    {
+        std::thread& worker;
+        std::atomic<int>& result;
+        ~JoinWorker()
+        {
+            kivsim_dfu_hold_loads (0);
+            runMessageLoopUntil ([this] { return result.load() >= 0; }, 20000);
+            if (worker.joinable())
+                worker.join();
+        }
+    } joinWorker { worker, result };
     EXPECT_TRUE (runMessageLoopUntil ([&] { return transferRunning(); }));
 
     EXPECT_EQ (dfu->revertToFactoryImage(), statusDfuBusy);
@@ -383,17 +413,33 @@ TEST_F (UsbDfuTest, TheMessageThreadNeverWaitsForAnImageBeingLoaded)
     kivsim_dfu_hold_loads (1);
     std::atomic<int> result { -1 };
     std::thread worker ([&] { result = dfu->startDownload(); });
+    // A failed assertion leaves the test early: the worker is let go, its transfers are ended
+    // by the status timer, and it is waited for.
+    struct JoinWorker
+    {
+        std::thread& worker;
+        std::atomic<int>& result;
+        ~JoinWorker()
+        {
+            kivsim_dfu_hold_loads (0);
+            runMessageLoopUntil ([this] { return result.load() >= 0; }, 20000);
+            if (worker.joinable())
+                worker.join();
+        }
+    } joinWorker { worker, result };
 
     for (int segment = 0; segment < 3; ++segment)
     {
         ASSERT_TRUE (runMessageLoopUntil ([] { return kivsim_dfu_loads_waiting() == 1; }));
-        testsupport::runMessageLoopFor (50);
         EXPECT_EQ (dfu->revertToFactoryImage(), statusDfuBusy);
         EXPECT_EQ (kivsim_dfu_loads_waiting(), 1u) << "the load is still under way, segment " << segment;
         EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_BUSY);
 
+        // The released load goes on to start its segment without the message thread. The
+        // loop must not run before the loads are held again: its status timer ends the
+        // segment (at once, at speed 0), and the worker would load the next segment unheld.
         kivsim_dfu_hold_loads (0);
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return transfers().size() == (size_t) segment + 1 || result.load() >= 0; }));
+        ASSERT_TRUE (waitWithoutMessages ([&] { return transfers().size() == (size_t) segment + 1 || result.load() >= 0; }));
         kivsim_dfu_hold_loads (1);
     }
 
