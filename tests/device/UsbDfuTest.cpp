@@ -21,6 +21,27 @@ namespace
 {
 constexpr int kiv16DefaultRelease = 0x0105;
 
+/** startDownload on a worker thread. However the test ends, the held loads are let go, the
+    message loop runs the status timer that ends the transfers, and the worker is waited for. */
+struct DownloadWorker
+{
+    explicit DownloadWorker (UsbDfu& dfu) : thread ([this, &dfu] { result = dfu.startDownload(); }) {}
+    ~DownloadWorker() { finish(); }
+
+    /** Whether startDownload returned. */
+    bool finish()
+    {
+        kivsim_dfu_hold_loads (0);
+        const bool returned = runMessageLoopUntil ([this] { return result.load() >= 0; }, 20000);
+        if (thread.joinable())
+            thread.join();
+        return returned;
+    }
+
+    std::atomic<int> result { -1 };
+    std::thread thread;
+};
+
 class UsbDfuTest : public DfuTestFixture
 {
 protected:
@@ -227,22 +248,7 @@ TEST_F (UsbDfuTest, ARevertWhileADownloadRunsGives13)
     kivsim_dfu_set_speed (4000);
     auto dfu = loadedDfu (plug());
 
-    std::atomic<int> result { -1 };
-    std::thread worker ([&] { result = dfu->startDownload(); });
-    // A failed assertion leaves the test early: the worker is let go, its transfers are ended
-    // by the status timer, and it is waited for.
-    struct JoinWorker
-    {
-        std::thread& worker;
-        std::atomic<int>& result;
-        ~JoinWorker()
-        {
-            kivsim_dfu_hold_loads (0);
-            runMessageLoopUntil ([this] { return result.load() >= 0; }, 20000);
-            if (worker.joinable())
-                worker.join();
-        }
-    } joinWorker { worker, result };
+    DownloadWorker worker (*dfu);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return transferRunning(); }));
 
     EXPECT_EQ (dfu->revertToFactoryImage(), statusDfuBusy);
@@ -250,9 +256,8 @@ TEST_F (UsbDfuTest, ARevertWhileADownloadRunsGives13)
     EXPECT_EQ (other.revertToFactoryImage(), statusDfuBusy) << "the driver itself is busy";
 
     kivsim_dfu_set_speed (0);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return result.load() >= 0; }, 20000));
-    worker.join();
-    EXPECT_EQ (result.load(), statusSuccess);
+    EXPECT_TRUE (worker.finish());
+    EXPECT_EQ (worker.result.load(), statusSuccess);
 }
 
 TEST_F (UsbDfuTest, ARevertWhoseStatusCannotBeReadGives12)
@@ -411,22 +416,7 @@ TEST_F (UsbDfuTest, TheMessageThreadNeverWaitsForAnImageBeingLoaded)
     // Every segment's load waits in the driver until released; meanwhile the message
     // thread still runs the status timer and answers at once.
     kivsim_dfu_hold_loads (1);
-    std::atomic<int> result { -1 };
-    std::thread worker ([&] { result = dfu->startDownload(); });
-    // A failed assertion leaves the test early: the worker is let go, its transfers are ended
-    // by the status timer, and it is waited for.
-    struct JoinWorker
-    {
-        std::thread& worker;
-        std::atomic<int>& result;
-        ~JoinWorker()
-        {
-            kivsim_dfu_hold_loads (0);
-            runMessageLoopUntil ([this] { return result.load() >= 0; }, 20000);
-            if (worker.joinable())
-                worker.join();
-        }
-    } joinWorker { worker, result };
+    DownloadWorker worker (*dfu);
 
     for (int segment = 0; segment < 3; ++segment)
     {
@@ -439,14 +429,12 @@ TEST_F (UsbDfuTest, TheMessageThreadNeverWaitsForAnImageBeingLoaded)
         // loop must not run before the loads are held again: its status timer ends the
         // segment (at once, at speed 0), and the worker would load the next segment unheld.
         kivsim_dfu_hold_loads (0);
-        ASSERT_TRUE (waitWithoutMessages ([&] { return transfers().size() == (size_t) segment + 1 || result.load() >= 0; }));
+        ASSERT_TRUE (waitWithoutMessages ([&] { return transfers().size() == (size_t) segment + 1 || worker.result.load() >= 0; }));
         kivsim_dfu_hold_loads (1);
     }
 
-    kivsim_dfu_hold_loads (0);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return result.load() >= 0; }, 20000));
-    worker.join();
-    EXPECT_EQ (result.load(), statusSuccess);
+    EXPECT_TRUE (worker.finish());
+    EXPECT_EQ (worker.result.load(), statusSuccess);
     EXPECT_EQ (transfers().size(), 3u);
 }
 
