@@ -1,6 +1,7 @@
 #include "ui/look/QoroLookAndFeel.h"
 
 #include "ui/look/ClassicAssets.h"
+#include "ui/look/FontCaches.h"
 #include "ui/look/RoundedScrollbar.h"
 
 #include <cmath>
@@ -76,9 +77,9 @@ QoroLookAndFeel::QoroLookAndFeel()
 
 QoroLookAndFeel::~QoroLookAndFeel()
 {
-    // The framework's font cache would otherwise go on handing out this look's typefaces
-    // to every font after the look is gone.
-    Typeface::clearTypefaceCache();
+    // The framework's font caches would otherwise go on handing out this look's typefaces
+    // and glyph positions after the look is gone.
+    FontCaches::lookDestroyed (*this);
 }
 
 Image QoroLookAndFeel::getDialogueBackground (DialogueBackground which)
