@@ -3,6 +3,8 @@
 #include "products/KivRackDefaults.h"
 #include "products/KivRackSettingsDeserialiser.h"
 #include "products/KivRackSettingsSerialiser.h"
+#include "ui/panels/StatefulDocumentWindow.h"
+#include "ui/panels/WindowContentComponent.h"
 
 std::unique_ptr<Product::SettingsSerialiser> KivRackFactory::createSettingsSerialiser()
 {
@@ -17,4 +19,22 @@ std::unique_ptr<Product::SettingsDeserialiser> KivRackFactory::createSettingsDes
 std::unique_ptr<Product::Defaults> KivRackFactory::createDefaults()
 {
     return std::make_unique<Product::KivRackDefaults> (getDevice());
+}
+
+std::unique_ptr<StatefulDocumentWindow> KivRackFactory::createWindow (int windowNumber, const WindowDescriptor& descriptor,
+                                                                      juce::MenuBarModel* menuModel, int look,
+                                                                      std::function<void()> onClose)
+{
+    if (windowNumber == mixerWindow)
+        return makeConsoleWindow (windowNumber, descriptor, menuModel, look, std::move (onClose));
+    if (windowNumber == systemWindow)
+        return makeFixedSizeWindow (windowNumber, descriptor, menuModel, std::move (onClose));
+    return {};
+}
+
+std::unique_ptr<WindowContentComponent> KivRackFactory::createWindowContent (int windowNumber)
+{
+    // The system page follows once it is part of the build.
+    juce::ignoreUnused (windowNumber);
+    return {};
 }

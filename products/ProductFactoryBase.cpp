@@ -1,28 +1,40 @@
 #include "products/ProductFactoryBase.h"
 
+#include "ui/panels/ConsoleWindow.h"
+#include "ui/panels/FixedSizeWindow.h"
+#include "ui/panels/MasterSectionComponent.h"
+#include "ui/panels/MixMasterBaseComponent.h"
 #include "ui/panels/WindowContentComponent.h"
+#include "ui/widgets/ModernChannelStripComponent.h"
 
-#if KIV_HAS_STATEFUL_DOCUMENT_WINDOW
+std::unique_ptr<StatefulDocumentWindow> ProductFactoryBase::makeConsoleWindow (int windowNumber, const WindowDescriptor& descriptor,
+                                                                               juce::MenuBarModel* menuModel, int look,
+                                                                               std::function<void()> onClose)
+{
+    return std::make_unique<ConsoleWindow> (getDevice(), *this, menuModel, look, windowNumber, descriptor, std::move (onClose));
+}
+
+std::unique_ptr<StatefulDocumentWindow> ProductFactoryBase::makeFixedSizeWindow (int windowNumber, const WindowDescriptor& descriptor,
+                                                                                 juce::MenuBarModel* menuModel,
+                                                                                 std::function<void()> onClose)
+{
+    return std::make_unique<FixedSizeWindow> (*this, menuModel, windowNumber, descriptor, std::move (onClose));
+}
+
 std::unique_ptr<StatefulDocumentWindow> ProductFactoryBase::createWindow (int, const WindowDescriptor&, juce::MenuBarModel*,
                                                                           int, std::function<void()>)
 {
     return {};
 }
-#endif
 
-#if KIV_HAS_MASTER_SECTION
 std::unique_ptr<MasterSectionComponent> ProductFactoryBase::createMasterSection (WindowContent&) { return {}; }
-#endif
 
-#if KIV_HAS_MIX_MASTER
 std::unique_ptr<MixMasterBaseComponent> ProductFactoryBase::createMixMaster (MixerOutputChannelModel&, MixerOutputChannelModel&,
                                                                              MonitorControllerModel*)
 {
     return {};
 }
-#endif
 
-#if KIV_HAS_CHANNEL_STRIP
 std::unique_ptr<ModernChannelStripComponent> ProductFactoryBase::createChannelStrip (int, bool, InputChannelModel&, InputChannelModel*)
 {
     return {};
@@ -32,7 +44,6 @@ std::unique_ptr<ModernChannelStripComponent> ProductFactoryBase::createTalkbackS
 {
     return {};
 }
-#endif
 
 std::unique_ptr<juce::Component> ProductFactoryBase::createMonitorControls (WindowContent&) { return {}; }
 std::unique_ptr<WindowContentComponent> ProductFactoryBase::createWindowContent (int) { return {}; }

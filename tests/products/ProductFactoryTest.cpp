@@ -1,0 +1,166 @@
+// The three models' factories on simulated interfaces: which window and content each window
+// number gets, as real windows on the display.
+
+#include "tests/products/ConnectedProduct.h"
+#include "tests/support/MessageLoop.h"
+#include "tests/support/ScopedDefaultLook.h"
+#include "tests/support/ScopedOnDesktop.h"
+#include "ui/look/KivLookAndFeel.h"
+#include "ui/panels/ConsoleWindow.h"
+#include "ui/panels/FileManagementComponent.h"
+#include "ui/panels/FixedSizeWindow.h"
+#include "ui/panels/KivSystemComponent.h"
+#include "ui/panels/PanelCommandManager.h"
+
+#include <gtest/gtest.h>
+
+using producttests::ConnectedProduct;
+
+namespace
+{
+enum class Made
+{
+    nothing,
+    console,
+    fixedSize
+};
+
+enum class Content
+{
+    nothing,
+    controlPanel,
+    presetPages
+};
+
+struct WindowCase
+{
+    const char* model;
+    int window;
+    Made window_;
+    Content content;
+};
+
+std::string caseName (const WindowCase& c)
+{
+    return std::string (c.model) + "Window" + (c.window < 0 ? "Minus" : "") + std::to_string (std::abs (c.window));
+}
+
+const WindowCase windowCases[] {
+    { "kiv8", 0, Made::console, Content::nothing },
+    { "kiv8", 1, Made::nothing, Content::nothing },
+    { "kiv8", 2, Made::nothing, Content::nothing },
+    { "kiv8", 3, Made::nothing, Content::nothing },
+    { "kiv4", 0, Made::fixedSize, Content::controlPanel },
+    { "kiv4", 1, Made::nothing, Content::nothing },
+    { "kiv4", 2, Made::console, Content::nothing },
+    { "kiv4", 3, Made::fixedSize, Content::presetPages },
+    { "kiv4", 4, Made::nothing, Content::nothing },
+    { "kiv16", 0, Made::console, Content::nothing },
+    { "kiv16", 1, Made::fixedSize, Content::nothing },
+    { "kiv16", 2, Made::nothing, Content::nothing },
+    { "kiv16", 3, Made::nothing, Content::nothing },
+    { "kiv16", -1, Made::nothing, Content::nothing },
+};
+
+struct MenuModel : juce::MenuBarModel
+{
+    juce::StringArray getMenuBarNames() override { return { "File" }; }
+    juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return {}; }
+    void menuItemSelected (int, int) override {}
+};
+
+/** A product's factory with what its windows need: a look, the panels' command manager. */
+struct FactoryFixture
+{
+    explicit FactoryFixture (const std::string& model) : product (model) { testsupport::ScopedOnDesktop::prepareDisplay(); }
+
+    WindowDescriptor descriptorOf (int window) const
+    {
+        const auto& all = product.definition->getWindowDescriptors();
+        const auto found = all.find (window);
+        return found != all.end() ? found->second : WindowDescriptor {};
+    }
+
+    juce::ApplicationCommandManager commands;
+    PanelCommandManager::Scoped scopedCommands { commands };
+    testsupport::ScopedDefaultLook<KivLookAndFeel> look;
+    ConnectedProduct product;
+    MenuModel menu;
+};
+
+struct FactoryWindows : testing::TestWithParam<WindowCase> {};
+} // namespace
+
+TEST_P (FactoryWindows, EachWindowNumberGetsItsWindowAndContent)
+{
+    const auto& c = GetParam();
+    FactoryFixture kiv (c.model);
+    ASSERT_NE (kiv.product.factory, nullptr);
+    auto& factory = *kiv.product.factory;
+
+    int closes = 0;
+    auto window = factory.createWindow (c.window, kiv.descriptorOf (c.window), &kiv.menu, 2, [&closes] { ++closes; });
+
+    switch (c.window_)
+    {
+        case Made::nothing:
+            EXPECT_EQ (window, nullptr);
+            break;
+        case Made::console:
+        {
+            auto* console = dynamic_cast<ConsoleWindow*> (window.get());
+            ASSERT_NE (console, nullptr);
+            EXPECT_EQ (console->getWindowType(), c.window);
+            EXPECT_EQ (console->getLook(), 2);
+            break;
+        }
+        case Made::fixedSize:
+        {
+            auto* fixed = dynamic_cast<FixedSizeWindow*> (window.get());
+            ASSERT_NE (fixed, nullptr);
+            EXPECT_EQ (fixed->getWindowType(), c.window);
+            if (c.content == Content::controlPanel)
+                EXPECT_NE (dynamic_cast<KivSystemComponent*> (&fixed->getContent()), nullptr);
+            if (c.content == Content::presetPages)
+                EXPECT_NE (dynamic_cast<FileManagementComponent*> (&fixed->getContent()), nullptr);
+            break;
+        }
+    }
+
+    if (window != nullptr)
+    {
+        window->closeButtonPressed();
+        EXPECT_EQ (closes, 1);
+        window.reset();
+    }
+
+    auto content = factory.createWindowContent (c.window);
+    switch (c.content)
+    {
+        case Content::nothing:
+            EXPECT_EQ (content, nullptr);
+            break;
+        case Content::controlPanel:
+            EXPECT_NE (dynamic_cast<KivSystemComponent*> (content.get()), nullptr);
+            break;
+        case Content::presetPages:
+            ASSERT_NE (dynamic_cast<FileManagementComponent*> (content.get()), nullptr);
+            EXPECT_EQ (content->getWidth(), 800);
+            EXPECT_EQ (content->getHeight(), 677);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Factories, FactoryWindows, testing::ValuesIn (windowCases),
+                          [] (const auto& info) { return caseName (info.param); });
+
+TEST (Factories, ClassicCreatorsAnswerNullOnEveryModel)
+{
+    for (const auto* model : { "kiv4", "kiv8", "kiv16" })
+    {
+        ConnectedProduct kiv (model);
+        ASSERT_NE (kiv.factory, nullptr) << model;
+        EXPECT_EQ (kiv.factory->createClassicMasterSection(), nullptr) << model;
+        EXPECT_EQ (kiv.factory->createClassicSystemSection(), nullptr) << model;
+    }
+}
