@@ -1,11 +1,25 @@
 #include "products/ProductFactoryBase.h"
 
+#include "models/InputChannelModel.h"
+#include "models/InputControlModel.h"
+#include "models/MixerModel.h"
+#include "models/TessmarInterface.h"
 #include "ui/panels/ConsoleWindow.h"
+#include "ui/panels/InputControlComponent.h"
+#include "ui/panels/MonoChannelComponent.h"
+#include "ui/panels/StereoChannelComponent.h"
+#include "ui/panels/StereoInputControlComponent.h"
+#include "ui/panels/TalkbackChannelComponent.h"
 #include "ui/panels/FixedSizeWindow.h"
 #include "ui/panels/MasterSectionComponent.h"
 #include "ui/panels/MixMasterBaseComponent.h"
 #include "ui/panels/WindowContentComponent.h"
 #include "ui/widgets/ModernChannelStripComponent.h"
+
+namespace
+{
+constexpr int stereoPreampWidth = 200;
+}
 
 std::unique_ptr<StatefulDocumentWindow> ProductFactoryBase::makeConsoleWindow (int windowNumber, const WindowDescriptor& descriptor,
                                                                                juce::MenuBarModel* menuModel, int look,
@@ -35,14 +49,56 @@ std::unique_ptr<MixMasterBaseComponent> ProductFactoryBase::createMixMaster (Mix
     return {};
 }
 
-std::unique_ptr<ModernChannelStripComponent> ProductFactoryBase::createChannelStrip (int, bool, InputChannelModel&, InputChannelModel*)
+std::unique_ptr<ModernChannelStripComponent> ProductFactoryBase::createChannelStrip (int mixIndex, bool inputControls,
+                                                                                     InputChannelModel& channel,
+                                                                                     InputChannelModel* partner)
 {
-    return {};
+    std::unique_ptr<MixerChannelStripComponent> strip;
+    if (partner != nullptr)
+        strip = std::make_unique<StereoChannelComponent> (mixIndex, inputControls, channel, *partner, stripStyle.soloMute);
+    else
+        strip = std::make_unique<MonoChannelComponent> (mixIndex, inputControls, channel, stripStyle.soloMute);
+
+    if (stripStyle.optionalControls)
+        strip->addOptionalControls();
+
+    // Inputs past the unit's own get a preamp strip that keeps no model and shows nothing.
+    auto* inputControl = stripStyle.preamps ? channel.getInputControlModel() : nullptr;
+    if (inputControl != nullptr)
+    {
+        const int n = channel.getInputIndex();
+        if (partner != nullptr)
+        {
+            auto pair = std::make_unique<StereoInputControlComponent> (inputControl, n, stripStyle.instrumentInputs);
+            pair->setSize (stereoPreampWidth, pair->getHeight());
+            strip->setInputControlComponent (std::move (pair));
+        }
+        else
+        {
+            strip->setInputControlComponent (std::make_unique<InputControlComponent> (inputControl, n, stripStyle.instrumentInputs));
+        }
+    }
+
+    return strip;
 }
 
-std::unique_ptr<ModernChannelStripComponent> ProductFactoryBase::createTalkbackStrip (int, bool, InputChannelModel&)
+std::unique_ptr<ModernChannelStripComponent> ProductFactoryBase::createTalkbackStrip (int mixIndex, bool inputControls,
+                                                                                      InputChannelModel& channel)
 {
-    return {};
+    // Without a monitor controller there is no talkback to switch: a plain mono strip.
+    auto* mixer = getDevice().getMixerModel();
+    auto* monitor = mixer != nullptr ? mixer->getMonitorControllerModel() : nullptr;
+    if (monitor == nullptr)
+        return std::make_unique<MonoChannelComponent> (mixIndex, inputControls, channel, stripStyle.soloMute);
+
+    auto strip = std::make_unique<TalkbackChannelComponent> (mixIndex, inputControls, channel, *monitor);
+
+    if (stripStyle.talkbackPreamp)
+        if (auto* inputControl = channel.getInputControlModel())
+            if (channel.getInputIndex() < inputControl->getNumInputs())
+                strip->setInputControlComponent (std::make_unique<InputControlComponent> (inputControl, channel.getInputIndex(), 0));
+
+    return strip;
 }
 
 std::unique_ptr<juce::Component> ProductFactoryBase::createMonitorControls (WindowContent&) { return {}; }

@@ -2,9 +2,9 @@
 
 #include "products/ProductFactory.h"
 
-/** What the three models' factories share: every creator answers null and no menu item is
-    added unless the model's factory builds something; the settings serialisers and reset
-    defaults are each model's own. */
+/** What the three models' factories share: the channel and talkback strips in the model's
+    style; every other creator answers null and no menu item is added unless the model's
+    factory builds something; the settings serialisers and reset defaults are each model's own. */
 class ProductFactoryBase : public ProductFactory
 {
 public:
@@ -29,7 +29,18 @@ public:
     void addMenuItems (juce::ApplicationCommandManager& commandManager, juce::PopupMenu& menu) override;
 
 protected:
-    using ProductFactory::ProductFactory;
+    /** How a model's channel strips are built. */
+    struct StripStyle
+    {
+        bool soloMute = true;           // solo and mute buttons
+        bool optionalControls = false;  // gain-boost and polarity buttons
+        bool preamps = true;            // a preamp strip for each channel with an input-control unit
+        int instrumentInputs = 0;       // inputs with an instrument input, from the first
+        bool talkbackPreamp = false;    // a preamp strip on the talkback strip of an analogue input
+    };
+
+    ProductFactoryBase (TessmarInterface& deviceToServe, StripStyle style) : ProductFactory (deviceToServe), stripStyle (style) {}
+    explicit ProductFactoryBase (TessmarInterface& deviceToServe) : ProductFactory (deviceToServe) {}
 
     /** The mixer window of the factory's device. */
     std::unique_ptr<StatefulDocumentWindow> makeConsoleWindow (int windowNumber, const WindowDescriptor& descriptor,
@@ -39,4 +50,7 @@ protected:
     /** A window around this factory's content for the window number. */
     std::unique_ptr<StatefulDocumentWindow> makeFixedSizeWindow (int windowNumber, const WindowDescriptor& descriptor,
                                                                  juce::MenuBarModel* menuModel, std::function<void()> onClose);
+
+private:
+    const StripStyle stripStyle;
 };

@@ -10,6 +10,9 @@
 #include "ui/panels/FileManagementComponent.h"
 #include "ui/panels/FixedSizeWindow.h"
 #include "ui/panels/KivSystemComponent.h"
+#include "ui/panels/MonoChannelComponent.h"
+#include "ui/panels/TalkbackChannelComponent.h"
+#include "models/MixerModel.h"
 #include "ui/panels/PanelCommandManager.h"
 
 #include <gtest/gtest.h>
@@ -163,4 +166,23 @@ TEST (Factories, ClassicCreatorsAnswerNullOnEveryModel)
         EXPECT_EQ (kiv.factory->createClassicMasterSection(), nullptr) << model;
         EXPECT_EQ (kiv.factory->createClassicSystemSection(), nullptr) << model;
     }
+}
+
+TEST (Factories, TalkbackStripWithoutAMonitorControllerIsAPlainMonoStrip)
+{
+    FactoryFixture kiv ("kiv16");
+    ConnectedProduct withoutMonitor ("kiv16", 54);
+    ASSERT_NE (withoutMonitor.factory, nullptr);
+    ASSERT_EQ (withoutMonitor.device->getMonitorControllerModel(), nullptr);
+
+    auto& mixer = *withoutMonitor.device->getMixerModel();
+    auto strip = withoutMonitor.factory->createTalkbackStrip (0, true, *mixer.getInputChannel (0));
+    ASSERT_NE (strip, nullptr);
+    EXPECT_NE (dynamic_cast<MonoChannelComponent*> (strip.get()), nullptr);
+    EXPECT_EQ (dynamic_cast<TalkbackChannelComponent*> (strip.get()), nullptr);
+
+    auto& withMonitor = *kiv.product.device->getMixerModel();
+    auto talkback = kiv.product.factory->createTalkbackStrip (0, true, *withMonitor.getInputChannel (0));
+    EXPECT_NE (dynamic_cast<TalkbackChannelComponent*> (talkback.get()), nullptr);
+    EXPECT_EQ (talkback->getInputControlComponent(), nullptr);
 }

@@ -4,10 +4,9 @@
 
 namespace panelstests
 {
-/** The strip creators of the three models' factories, for the strip and container tests
-    until the real factories build them: solo and mute on KIV 8 and KIV 16, the optional row
-    on KIV 16, preamp strips with 0 (KIV 8) or 2 (KIV 16) instrument inputs and none on
-    KIV 4. Everything else answers null. */
+/** The strip creators of the three models' real factories, counted, for the strip and
+    container tests; everything else answers null, so that a test chooses which window parts
+    it builds. */
 class TestStripFactory : public ProductFactoryBase
 {
 public:
@@ -18,7 +17,8 @@ public:
         kiv16
     };
 
-    TestStripFactory (TessmarInterface& device, Model model) : ProductFactoryBase (device), model (model) {}
+    TestStripFactory (TessmarInterface& device, Model modelToMake);
+    ~TestStripFactory() override;
 
     std::unique_ptr<ModernChannelStripComponent> createChannelStrip (int mixIndex, bool inputControls, InputChannelModel& channel,
                                                                      InputChannelModel* partner) override;
@@ -35,5 +35,6 @@ public:
 
 private:
     const Model model;
+    std::unique_ptr<ProductFactory> real;
 };
 } // namespace panelstests
