@@ -1,5 +1,6 @@
 #include "products/Kiv8Factory.h"
 
+#include "products/CommandIds.h"
 #include "products/Kiv8Defaults.h"
 #include "products/Kiv8SettingsDeserialiser.h"
 #include "products/Kiv8SettingsSerialiser.h"
@@ -27,4 +28,11 @@ std::unique_ptr<StatefulDocumentWindow> Kiv8Factory::createWindow (int windowNum
     if (windowNumber == 0)
         return makeConsoleWindow (windowNumber, descriptor, menuModel, look, std::move (onClose));
     return {};
+}
+
+void Kiv8Factory::addMenuItems (juce::ApplicationCommandManager& commandManager, juce::PopupMenu& menu)
+{
+    using namespace CommandIds;
+    addCommandSubmenu (commandManager, menu, "Input Routing", "Loop-back Input Source",
+                       { loopBackDirect1, loopBackDirect3, loopBackDirect5, loopBackMainMix, loopBackCueA });
 }

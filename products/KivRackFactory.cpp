@@ -1,5 +1,6 @@
 #include "products/KivRackFactory.h"
 
+#include "products/CommandIds.h"
 #include "products/KivRackDefaults.h"
 #include "products/KivRackSettingsDeserialiser.h"
 #include "products/KivRackSettingsSerialiser.h"
@@ -37,4 +38,13 @@ std::unique_ptr<WindowContentComponent> KivRackFactory::createWindowContent (int
     // The system page follows once it is part of the build.
     juce::ignoreUnused (windowNumber);
     return {};
+}
+
+void KivRackFactory::addMenuItems (juce::ApplicationCommandManager& commandManager, juce::PopupMenu& menu)
+{
+    using namespace CommandIds;
+    addCommandSubmenu (commandManager, menu, "Set Clock Source", {}, { clockInternal, clockOptical1, clockOptical2 });
+    addCommandSubmenu (commandManager, menu, "Input Routing", "ADAT 15 & 16 / Loop-back Input Source",
+                       { loopBackOptical, loopBackDirect1, loopBackDirect3, loopBackDirect5, loopBackDirect7, loopBackDirect9,
+                         loopBackMainMix, loopBackCueA, loopBackCueB, loopBackCueC, loopBackCueD });
 }

@@ -19,4 +19,6 @@ public:
     std::unique_ptr<Product::SettingsSerialiser> createSettingsSerialiser() override;
     std::unique_ptr<Product::SettingsDeserialiser> createSettingsDeserialiser() override;
     std::unique_ptr<Product::Defaults> createDefaults() override;
+
+    void addMenuItems (juce::ApplicationCommandManager& commandManager, juce::PopupMenu& menu) override;
 };

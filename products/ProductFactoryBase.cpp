@@ -110,3 +110,15 @@ std::unique_ptr<juce::Component> ProductFactoryBase::createClassicMasterSection(
 std::unique_ptr<juce::Component> ProductFactoryBase::createClassicSystemSection() { return {}; }
 
 void ProductFactoryBase::addMenuItems (juce::ApplicationCommandManager&, juce::PopupMenu&) {}
+
+void ProductFactoryBase::addCommandSubmenu (juce::ApplicationCommandManager& commandManager, juce::PopupMenu& menu,
+                                            const juce::String& name, const juce::String& header,
+                                            std::initializer_list<juce::CommandID> commands)
+{
+    juce::PopupMenu submenu;
+    if (header.isNotEmpty())
+        submenu.addSectionHeader (header);
+    for (auto command : commands)
+        submenu.addCommandItem (&commandManager, command);
+    menu.addSubMenu (name, submenu, true);
+}

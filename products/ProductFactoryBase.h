@@ -2,6 +2,10 @@
 
 #include "products/ProductFactory.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <initializer_list>
+
 /** What the three models' factories share: the channel and talkback strips in the model's
     style; every other creator answers null and no menu item is added unless the model's
     factory builds something; the settings serialisers and reset defaults are each model's own. */
@@ -50,6 +54,11 @@ protected:
     /** A window around this factory's content for the window number. */
     std::unique_ptr<StatefulDocumentWindow> makeFixedSizeWindow (int windowNumber, const WindowDescriptor& descriptor,
                                                                  juce::MenuBarModel* menuModel, std::function<void()> onClose);
+
+    /** Adds an enabled submenu of command items, headed by a section header unless it is empty. */
+    static void addCommandSubmenu (juce::ApplicationCommandManager& commandManager, juce::PopupMenu& menu,
+                                   const juce::String& name, const juce::String& header,
+                                   std::initializer_list<juce::CommandID> commands);
 
 private:
     const StripStyle stripStyle;

@@ -13,6 +13,7 @@
 #include "ui/panels/MonoChannelComponent.h"
 #include "ui/panels/TalkbackChannelComponent.h"
 #include "models/MixerModel.h"
+#include "products/CommandIds.h"
 #include "ui/panels/PanelCommandManager.h"
 
 #include <gtest/gtest.h>
@@ -185,4 +186,138 @@ TEST (Factories, TalkbackStripWithoutAMonitorControllerIsAPlainMonoStrip)
     auto talkback = kiv.product.factory->createTalkbackStrip (0, true, *withMonitor.getInputChannel (0));
     EXPECT_NE (dynamic_cast<TalkbackChannelComponent*> (talkback.get()), nullptr);
     EXPECT_EQ (talkback->getInputControlComponent(), nullptr);
+}
+
+//==============================================================================
+namespace
+{
+struct Submenu
+{
+    juce::String name, header;
+    std::vector<juce::CommandID> commands;
+};
+
+struct MenuCase
+{
+    const char* model;
+    std::vector<Submenu> submenus;
+};
+
+const MenuCase menuCases[] {
+    { "kiv4", {} },
+    { "kiv8",
+      { { "Input Routing", "Loop-back Input Source",
+          { CommandIds::loopBackDirect1, CommandIds::loopBackDirect3, CommandIds::loopBackDirect5, CommandIds::loopBackMainMix,
+            CommandIds::loopBackCueA } } } },
+    { "kiv16",
+      { { "Set Clock Source", "", { CommandIds::clockInternal, CommandIds::clockOptical1, CommandIds::clockOptical2 } },
+        { "Input Routing", "ADAT 15 & 16 / Loop-back Input Source",
+          { CommandIds::loopBackOptical, CommandIds::loopBackDirect1, CommandIds::loopBackDirect3, CommandIds::loopBackDirect5,
+            CommandIds::loopBackDirect7, CommandIds::loopBackDirect9, CommandIds::loopBackMainMix, CommandIds::loopBackCueA,
+            CommandIds::loopBackCueB, CommandIds::loopBackCueC, CommandIds::loopBackCueD } } } },
+};
+
+/** The device object's commands registered, with the device object as first target, as the
+    window manager's menus find them. */
+struct DeviceCommands
+{
+    explicit DeviceCommands (TessmarInterface& device)
+    {
+        manager.registerAllCommandsForTarget (&device);
+        manager.setFirstCommandTarget (&device);
+    }
+
+    ~DeviceCommands() { manager.setFirstCommandTarget (nullptr); }
+
+    juce::ApplicationCommandManager manager;
+};
+
+struct FactoryMenus : testing::TestWithParam<MenuCase> {};
+} // namespace
+
+TEST_P (FactoryMenus, SetupSubmenusHoldTheModelsCommandsInOrder)
+{
+    const auto& c = GetParam();
+    ConnectedProduct kiv (c.model);
+    ASSERT_NE (kiv.factory, nullptr);
+    DeviceCommands commands (*kiv.device);
+
+    juce::PopupMenu menu;
+    kiv.factory->addMenuItems (commands.manager, menu);
+
+    std::vector<juce::PopupMenu::Item> top;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        top.push_back (it.getItem());
+    ASSERT_EQ (top.size(), c.submenus.size());
+
+    for (size_t i = 0; i < top.size(); ++i)
+    {
+        const auto& expected = c.submenus[i];
+        SCOPED_TRACE (expected.name);
+        EXPECT_EQ (top[i].text, expected.name);
+        EXPECT_TRUE (top[i].isEnabled);
+        ASSERT_NE (top[i].subMenu, nullptr);
+
+        std::vector<juce::CommandID> ids;
+        juce::String header;
+        for (juce::PopupMenu::MenuItemIterator it (*top[i].subMenu); it.next();)
+        {
+            const auto& item = it.getItem();
+            if (item.isSectionHeader)
+            {
+                EXPECT_TRUE (ids.empty()) << "the header comes first";
+                header = item.text;
+                continue;
+            }
+            EXPECT_EQ (item.commandManager, &commands.manager);
+            EXPECT_TRUE (item.text.isNotEmpty());
+            ids.push_back (item.itemID);
+        }
+        EXPECT_EQ (header, expected.header);
+        EXPECT_EQ (ids, expected.commands);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Factories, FactoryMenus, testing::ValuesIn (menuCases),
+                          [] (const auto& info) { return std::string (info.param.model); });
+
+namespace
+{
+/** The item of the command in the "Input Routing" submenu. */
+juce::PopupMenu::Item loopBackItem (ProductFactory& factory, juce::ApplicationCommandManager& commands, juce::CommandID id)
+{
+    juce::PopupMenu menu;
+    factory.addMenuItems (commands, menu);
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (it.getItem().itemID == id)
+            return it.getItem();
+    ADD_FAILURE() << "no command " << id;
+    return {};
+}
+} // namespace
+
+TEST (FactoryMenus, LoopBackItemsCarryTheModelsTextsAndTickTheCurrentSource)
+{
+    struct Case
+    {
+        const char* model;
+        const char* firstPairText;
+    };
+    for (const auto& c : { Case { "kiv8", "PC 1+2" }, Case { "kiv16", "DAW 1+2" } })
+    {
+        SCOPED_TRACE (c.model);
+        ConnectedProduct kiv (c.model);
+        ASSERT_NE (kiv.factory, nullptr);
+        DeviceCommands commands (*kiv.device);
+
+        EXPECT_EQ (loopBackItem (*kiv.factory, commands.manager, CommandIds::loopBackDirect1).text, c.firstPairText);
+
+        for (auto id : { CommandIds::loopBackMainMix, CommandIds::loopBackDirect3 })
+        {
+            ASSERT_TRUE (commands.manager.invokeDirectly (id, false));
+            EXPECT_TRUE (loopBackItem (*kiv.factory, commands.manager, id).isTicked) << id;
+            const auto other = id == CommandIds::loopBackMainMix ? CommandIds::loopBackDirect3 : CommandIds::loopBackMainMix;
+            EXPECT_FALSE (loopBackItem (*kiv.factory, commands.manager, other).isTicked) << other;
+        }
+    }
 }
