@@ -25,24 +25,8 @@
 #include "ui/look/QoroLookAndFeel.h"
 #include "ui/look/QoroModernLookAndFeel.h"
 
-// The product windows: the factory builds them once its window classes exist in the build.
-#if __has_include("ui/panels/StatefulDocumentWindow.h")
- #include "ui/panels/StatefulDocumentWindow.h"
-#elif ! (defined(KIV_HAS_STATEFUL_DOCUMENT_WINDOW) && KIV_HAS_STATEFUL_DOCUMENT_WINDOW)
-/** Until the window classes are part of the build, no window is ever made. */
-class StatefulDocumentWindow : public juce::DocumentWindow
-{
-public:
-    virtual void restoreState (const juce::XmlElement&) = 0;
-    virtual std::unique_ptr<juce::XmlElement> saveState() = 0;
-};
-#endif
+#include "ui/panels/StatefulDocumentWindow.h"
 
-#if defined(KIV_HAS_STATEFUL_DOCUMENT_WINDOW) && ! KIV_HAS_STATEFUL_DOCUMENT_WINDOW
- #define KIV_FACTORY_MAKES_WINDOWS 0
-#else
- #define KIV_FACTORY_MAKES_WINDOWS 1
-#endif
 
 namespace
 {
@@ -444,12 +428,8 @@ bool WindowManager::openWindow (int number, bool toggle)
     if (entry == descriptors.end() || ! entry->second.canOpen)
         return false;
 
-#if KIV_FACTORY_MAKES_WINDOWS
     std::unique_ptr<StatefulDocumentWindow> window (
         factory->createWindow (number, entry->second, this, look, [this, number] { closeWindow (number); }));
-#else
-    std::unique_ptr<StatefulDocumentWindow> window;
-#endif
 
     if (window == nullptr)
         return false;

@@ -25,14 +25,15 @@ bash scripts/fuzz.sh
 
 echo "== audio path and firmware update with ThreadSanitizer =="
 # Only the threaded tests and what they link, JUCE included, built with ThreadSanitizer:
-# the audio path, and the firmware update dialogue's worker with the source chooser.
+# the audio path, the release feed's fetches, and the firmware update dialogue's worker with
+# the source chooser.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIV_TSAN=ON >/dev/null
-ninja -C build-tsan utility_audio_threaded_tests app_firmware_dialogue_tests
+ninja -C build-tsan utility_audio_threaded_tests app_firmware_tests app_firmware_dialogue_tests
 (cd build-tsan && TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
   ctest --output-on-failure --no-tests=error -R '^AudioPathThreaded\.')
-(cd build-tsan && TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/../scripts/tsan.supp} \
+(cd build-tsan && TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}:suppressions=$PWD/../scripts/tsan.supp" \
   xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --no-tests=error \
-  -R '(FirmwareDialogueTest|FirmwarePreCheck|FirmwareFailure|ChooserTest|ChooserEnds|EndToEnd)\.')
+  -R '(ReleaseFeed|ReleaseFeedFetch|DownloadCases|DownloadTest|HttpTestServer|FirmwareDialogueTest|FirmwarePreCheck|FirmwareFailure|ChooserTest|ChooserEnds|EndToEnd)\.')
 
 echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}

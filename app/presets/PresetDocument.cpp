@@ -2,6 +2,7 @@
 
 #include "app/presets/PresetStore.h"
 #include "app/presets/SafeFileWriter.h"
+#include "platform/GuardedXml.h"
 #include "products/ProductDefinition.h"
 
 PresetDocument::PresetDocument (const juce::File& f, bool multi)
@@ -22,24 +23,13 @@ std::unique_ptr<juce::XmlElement> PresetDocument::readXml (const juce::File& fil
     if (in.readIntoMemoryBlock (bytes, maxFileSize + 1) > (size_t) maxFileSize)
         return nullptr;
 
-    return parseText (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+    return platform::GuardedXml::parse (bytes.getData(), bytes.getSize());
 }
 
 std::unique_ptr<juce::XmlElement> PresetDocument::parseText (const juce::String& text)
 {
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
-        return nullptr;
-
-    // The framework's parser loops for ever on a processing instruction followed by text
-    // inside an element; none belongs in these files but the XML declaration at the start.
-    auto body = text.trimStart();
-    if (body.startsWith ("<?xml"))
-        body = body.fromFirstOccurrenceOf ("?>", false, false);
-    if (body.contains ("<?"))
-        return nullptr;
-
-    juce::XmlDocument document (text);
-    return document.getDocumentElement();
+    const auto utf8 = text.toUTF8();
+    return platform::GuardedXml::parse (utf8.getAddress(), utf8.sizeInBytes() - 1);
 }
 
 void PresetDocument::setProductElement (const ProductDefinition& product, std::unique_ptr<juce::XmlElement> device,

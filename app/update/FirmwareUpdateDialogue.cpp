@@ -41,7 +41,7 @@ FirmwareUpdateDialogue::FirmwareUpdateDialogue (const juce::String& firmwareFile
 
     body->addListener (this);
     body->setProgress (progress);
-    setContentOwned (body, true);
+    setContentOwned (body, false);
     centreWithSize (400, 300);
 
     dfu = std::make_unique<UacLib::UsbDfu> (device);

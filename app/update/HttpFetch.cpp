@@ -1,5 +1,63 @@
 #include "app/update/HttpFetch.h"
 
+#include <juce_events/juce_events.h>
+
+#include <vector>
+
+namespace
+{
+/** Deletes cancelled fetches away from their callers. */
+class FetchReaper : private juce::Thread,
+                    public juce::DeletedAtShutdown
+{
+public:
+    FetchReaper() : juce::Thread ("HTTP fetch reaper") { startThread(); }
+
+    ~FetchReaper() override
+    {
+        signalThreadShouldExit();
+        notify();
+        stopThread (-1);
+        retired.clear();
+        clearSingletonInstance();
+    }
+
+    JUCE_DECLARE_SINGLETON (FetchReaper, true)
+
+    void add (std::unique_ptr<HttpFetch> fetch)
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            retired.push_back (std::move (fetch));
+        }
+        notify();
+    }
+
+private:
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            std::vector<std::unique_ptr<HttpFetch>> toDelete;
+            {
+                const juce::ScopedLock sl (lock);
+                toDelete.swap (retired);
+            }
+
+            if (toDelete.empty())
+                wait (-1);
+            // Each deletion waits for its worker to leave curl.
+            toDelete.clear();
+        }
+    }
+
+    juce::CriticalSection lock;
+    std::vector<std::unique_ptr<HttpFetch>> retired;
+};
+
+JUCE_IMPLEMENT_SINGLETON (FetchReaper)
+} // namespace
+
 HttpFetch::HttpFetch (const juce::URL& url, const Options& o, juce::WaitableEvent* finished)
     : juce::Thread ("HTTP fetch"), address (url), options (o), finishedSignal (finished)
 {
@@ -29,6 +87,25 @@ void HttpFetch::cancel()
         stream->cancel();
 }
 
+void HttpFetch::retire (std::unique_ptr<HttpFetch> fetch)
+{
+    if (fetch == nullptr)
+        return;
+
+    {
+        // The caller's event goes with the caller.
+        const juce::ScopedLock sl (fetch->signalLock);
+        fetch->finishedSignal = nullptr;
+    }
+
+    fetch->cancel();
+    if (fetch->isDone())
+        return;   // deleted here: nothing to wait for
+
+    if (auto* reaper = FetchReaper::getInstance())
+        reaper->add (std::move (fetch));
+}
+
 bool HttpFetch::waitUntilDone (int timeoutMs)
 {
     doneEvent.wait (timeoutMs);
@@ -40,6 +117,8 @@ void HttpFetch::run()
     ok = transfer();
     done = true;
     doneEvent.signal();
+
+    const juce::ScopedLock sl (signalLock);
     if (finishedSignal != nullptr)
         finishedSignal->signal();
 }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <memory>
 
 /** One HTTP GET on a worker thread that the caller can cancel at any time, even while the
     server has not yet sent its headers. Only http and https addresses are fetched; only
@@ -34,6 +35,11 @@ public:
     /** Aborts the transfer; the fetch ends failed soon after. Any thread. */
     void cancel();
 
+    /** Cancels the fetch and deletes it on a thread of its own, so that the caller need not
+        wait while the transfer leaves curl (up to about a second). Fetches still being
+        retired at shutdown are waited for then. */
+    static void retire (std::unique_ptr<HttpFetch> fetch);
+
     bool isDone() const noexcept { return done; }
     /** Waits up to timeoutMs for the end; returns isDone(). */
     bool waitUntilDone (int timeoutMs);
@@ -51,7 +57,9 @@ private:
 
     const juce::URL address;
     const Options options;
-    juce::WaitableEvent* const finishedSignal;
+
+    juce::CriticalSection signalLock;
+    juce::WaitableEvent* finishedSignal;      // guarded by signalLock; null once retired
 
     juce::CriticalSection streamLock;
     juce::WebInputStream* stream = nullptr;   // guarded by streamLock

@@ -246,9 +246,9 @@ juce::var fetchProductFeed()
         anyFinished.wait ((int) (deadline - now));
     }
 
-    // Cancels the fetches still running; each worker ends within a second.
+    // The fetches still running are cancelled and left to end away from the caller.
     for (auto& t : tasks)
-        t.fetch->cancel();
+        HttpFetch::retire (std::move (t.fetch));
     tasks.clear();
 
     return result;

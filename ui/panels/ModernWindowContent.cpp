@@ -1,19 +1,6 @@
 #include "ui/panels/ModernWindowContent.h"
 
-#if __has_include("app/dialogs/GenericDialogueWindow.h")
- #include "app/dialogs/GenericDialogueWindow.h"
-#else
-// TEMPORARY until the message box is merged.
-class GenericDialogueWindow
-{
-public:
-    GenericDialogueWindow (const juce::String&, const juce::String&, int, int) {}
-    void setCancelButtonVisible (bool) {}
-    void launchAsync (juce::Component*) {}
-    void dismiss() {}
-    juce::DialogWindow* getLaunchedWindow() const { return nullptr; }
-};
-#endif
+#include "app/dialogs/GenericDialogueWindow.h"
 #include "models/InputChannelModel.h"
 #include "models/MixerModel.h"
 #include "models/TessmarInterface.h"

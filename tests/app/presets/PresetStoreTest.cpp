@@ -309,7 +309,7 @@ TEST (PresetStore, BadFilesGiveTheirResultAndChangeNoControl)
           PresetStore::LoadResult::unreadable },
         { "self reference", "<!DOCTYPE p [<!ENTITY a \"&a;&a;\">]><preset company=\"tessmar ltd\" product=\"kiv 8\" name=\"&a;\"><device/></preset>",
           PresetStore::LoadResult::unreadable },
-        { "processing instruction before text", "<?xml version=\"1.0\"?><preset company=\"tessmar ltd\" product=\"kiv 8\"><device> <?pi?> text</device></preset>",
+        { "unfinished character reference", "<preset company=\"tessmar ltd\" product=\"kiv 8\" name=\"&#x\"><device/></preset>",
           PresetStore::LoadResult::unreadable },
         { "over 4 MiB", "<preset company=\"tessmar ltd\" product=\"kiv 8\"><device/>" + big + "</preset>", PresetStore::LoadResult::unreadable },
     };
@@ -330,6 +330,13 @@ TEST (PresetStore, BadFilesGiveTheirResultAndChangeNoControl)
 
     ASSERT_TRUE (dir.getChildFile ("bad.xml").replaceWithText (productElementText ("kiv 16", "Rack")));
     EXPECT_TRUE (s.store.loadPresetFile (dir.getChildFile ("bad.xml")).message.contains ("kiv 16"));
+
+    // A comment or processing instruction followed by text makes the framework's reader loop
+    // for ever; such a file is still a preset.
+    const auto commented = dir.getChildFile ("commented.xml");
+    ASSERT_TRUE (commented.replaceWithText ("<?xml version=\"1.0\"?><preset company=\"tessmar ltd\" product=\"kiv 8\" name=\"Notes\">"
+                                            "<!-- written by hand --> text <?pi?> more<device/></preset>"));
+    EXPECT_EQ (s.store.loadPresetFile (commented).outcome, PresetStore::LoadResult::loaded);
     EXPECT_EQ (s.store.loadPresetFile (dir.getChildFile ("missing.xml")).outcome, PresetStore::LoadResult::unreadable);
 }
 

@@ -106,8 +106,7 @@ TEST_P (ReleaseFeedFetch, FirstReadableFeedWinsWithinTheDeadline)
 
     EXPECT_EQ (ReleaseFeed::releaseNumberOf (release), c.releaseNumber);
     EXPECT_EQ (ReleaseFeed::versionOf (release), juce::String (c.version));
-    // The deadline, plus the moment a cancelled transfer takes to leave curl.
-    EXPECT_LT (elapsed, (juce::uint32) deadlineMs + 1500);
+    EXPECT_LT (elapsed, (juce::uint32) deadlineMs + 400);
 
     for (auto line : c.diagnostics)
     {
@@ -208,4 +207,22 @@ TEST (ReleaseFeed, ImageFileNames)
 
     for (auto [address, name] : cases)
         EXPECT_EQ (ReleaseFeed::imageFileNameFor (address), juce::String (name)) << address;
+}
+
+TEST (ReleaseFeed, TheDeadlineHoldsWhileBothAddressesStall)
+{
+    // curl's own stall limit (the connection time-out, 5 s) is far away: only the deadline ends it.
+    FeedServer feed (5000, 1000);
+    auto stalling = Response::ok (feedJson ("KIV 16", "2.0.0", 0x200));
+    stalling.stallAfterBytes = 10;
+    feed.server.setResponse (mainPath, stalling);
+    stalling.stallAfterBytes = -1;
+    stalling.delayMs = 60000;
+    feed.server.setResponse (mirrorPath, stalling);
+
+    const auto started = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE (fetchProductFeed().isVoid());
+    const auto elapsed = juce::Time::getMillisecondCounter() - started;
+    EXPECT_GE (elapsed, 990u);
+    EXPECT_LT (elapsed, 1400u) << "the cancelled transfers end away from the caller";
 }

@@ -5,6 +5,7 @@
 
 #include "models/SystemModel.h"
 #include "products/CommandIds.h"
+#include "app/dialogs/GenericDialogueWindow.h"
 #include "tests/ui/panels/MixerWindowFixture.h"
 #include "ui/look/AccessibilityAnnouncer.h"
 #include "ui/panels/ModernChannelStripContainer.h"
@@ -266,8 +267,6 @@ TEST (ModernContent, CommandsPassToTheMonitorControlsTheMonitorSectionOrTheDevic
 }
 
 //==============================================================================
-#if __has_include("app/dialogs/GenericDialogueWindow.h")
- #include "app/dialogs/GenericDialogueWindow.h"
 
 TEST (ModernContent, ClockErrorsFollowOnlyThePreferredClocksPort)
 {
@@ -325,7 +324,6 @@ TEST (ModernContent, ClockSourceNoticeNamesTheProduct)
                          + kiv.kiv.definition->getName() + "'s digital input format.");
     body->dismiss();
 }
-#endif
 
 //==============================================================================
 TEST (ModernContent, HigherRateOnAdatHidesDigitalStripsAndAnnouncesIt)
