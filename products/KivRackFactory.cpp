@@ -5,7 +5,9 @@
 #include "products/KivRackSettingsDeserialiser.h"
 #include "products/KivRackSettingsSerialiser.h"
 #include "ui/panels/StatefulDocumentWindow.h"
-#include "ui/panels/WindowContentComponent.h"
+#include "ui/panels/SystemComponent.h"
+#include "models/MixerModel.h"
+#include "models/TessmarInterface.h"
 
 std::unique_ptr<Product::SettingsSerialiser> KivRackFactory::createSettingsSerialiser()
 {
@@ -35,9 +37,15 @@ std::unique_ptr<StatefulDocumentWindow> KivRackFactory::createWindow (int window
 
 std::unique_ptr<WindowContentComponent> KivRackFactory::createWindowContent (int windowNumber)
 {
-    // The system page follows once it is part of the build.
-    juce::ignoreUnused (windowNumber);
-    return {};
+    if (windowNumber != systemWindow)
+        return {};
+
+    // The page needs both models; an interface without them gets an empty window.
+    auto& device = getDevice();
+    if (device.getSystemModel() == nullptr || device.getMixerModel() == nullptr
+        || device.getMixerModel()->getMonitorControllerModel() == nullptr)
+        return {};
+    return std::make_unique<SystemComponent> (device);
 }
 
 void KivRackFactory::addMenuItems (juce::ApplicationCommandManager& commandManager, juce::PopupMenu& menu)

@@ -15,6 +15,7 @@
 #include "models/MixerModel.h"
 #include "products/CommandIds.h"
 #include "ui/panels/PanelCommandManager.h"
+#include "ui/panels/SystemComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ enum class Content
 {
     nothing,
     controlPanel,
-    presetPages
+    presetPages,
+    systemPage
 };
 
 struct WindowCase
@@ -60,7 +62,7 @@ const WindowCase windowCases[] {
     { "kiv4", 3, Made::fixedSize, Content::presetPages },
     { "kiv4", 4, Made::nothing, Content::nothing },
     { "kiv16", 0, Made::console, Content::nothing },
-    { "kiv16", 1, Made::fixedSize, Content::nothing },
+    { "kiv16", 1, Made::fixedSize, Content::systemPage },
     { "kiv16", 2, Made::nothing, Content::nothing },
     { "kiv16", 3, Made::nothing, Content::nothing },
     { "kiv16", -1, Made::nothing, Content::nothing },
@@ -127,6 +129,8 @@ TEST_P (FactoryWindows, EachWindowNumberGetsItsWindowAndContent)
                 EXPECT_NE (dynamic_cast<KivSystemComponent*> (&fixed->getContent()), nullptr);
             if (c.content == Content::presetPages)
                 EXPECT_NE (dynamic_cast<FileManagementComponent*> (&fixed->getContent()), nullptr);
+            if (c.content == Content::systemPage)
+                EXPECT_NE (dynamic_cast<SystemComponent*> (&fixed->getContent()), nullptr);
             break;
         }
     }
@@ -151,6 +155,9 @@ TEST_P (FactoryWindows, EachWindowNumberGetsItsWindowAndContent)
             ASSERT_NE (dynamic_cast<FileManagementComponent*> (content.get()), nullptr);
             EXPECT_EQ (content->getWidth(), 800);
             EXPECT_EQ (content->getHeight(), 677);
+            break;
+        case Content::systemPage:
+            EXPECT_NE (dynamic_cast<SystemComponent*> (content.get()), nullptr);
             break;
     }
 }
