@@ -319,6 +319,7 @@ void SystemComponent::rebuildRoutingTabs()
     }
 
     routingTabs = std::make_unique<juce::TabbedComponent> (juce::TabbedButtonBar::TabsAtTop);
+    ++tabBuilds;
     routingTabs->setName ("Routing Tabs");
     routingTabs->setTabBarDepth (tabBarDepth);
     if (productLook)

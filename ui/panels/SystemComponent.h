@@ -55,6 +55,7 @@ public:
     ModernSlider* getDimSlider() const noexcept { return dimSlider.get(); }
     ModernSlider* getAltSlider() const noexcept { return altSlider.get(); }
     int getSampleRateBand() const noexcept { return band; }
+    int getRoutingTabBuilds() const noexcept { return tabBuilds; }
     int getPreferredClockIndex() const noexcept { return clockIndex; }
 
     /** The function of a combo item id, and the item of a function (1 when it has none). */
@@ -101,6 +102,7 @@ private:
     const bool hasDim, hasAltSpeakers;
     int band = 1;
     int clockIndex = 0;
+    int tabBuilds = 0;
     int sectionHeights[numSections] {};
 
     std::vector<std::unique_ptr<ModernGroupComponent>> groups;
