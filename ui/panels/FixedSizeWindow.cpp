@@ -79,7 +79,8 @@ void FixedSizeWindow::moved()
     StatefulDocumentWindow::moved();
     followFrame();
 
-    const auto* display = WindowPlacement::displayFor (getPosition(), WindowPlacement::desktopLayout());
+    const auto layout = WindowPlacement::desktopLayout(); // the display found points into it
+    const auto* display = WindowPlacement::displayFor (getPosition(), layout);
     if (display == nullptr)
         return;
 

@@ -76,6 +76,8 @@ OutputRoutingComponent::OutputRoutingComponent (SystemModel& system, std::vector
         {
             auto label = std::make_unique<juce::Label> (entry.name + " Component", entry.name);
             label->setJustificationType (juce::Justification::centred);
+            label->setFont (juce::Font (11.0f));
+            label->setMinimumHorizontalScale (0.5f);
             label->setAccessible (false);
             if (look == productLook)
                 label->setColour (juce::Label::textColourId, juce::Colour (0xffffffff));

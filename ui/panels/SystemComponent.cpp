@@ -512,7 +512,7 @@ void SystemComponent::resized()
         groups[(size_t) section]->setBounds (area);
         if (sectionHeights[section] == 0)
             return;
-        auto inner = area.reduced (10).withTrimmedTop (30);
+        auto inner = area.reduced (10).withTrimmedTop (10);
         auto headings = inner.removeFromTop (rowHeight);
         auto headingColumns = headings.removeFromRight (2 * formatButtonWidth);
         if (auto* adat = findLabel (side + " ADAT Heading"))
@@ -536,13 +536,16 @@ void SystemComponent::resized()
     {
         auto area = column.removeFromTop (sectionHeights[clock]);
         groups[clock]->setBounds (area);
-        auto inner = area.reduced (10).withTrimmedTop (40);
+        // Buttons in a column at the right, each digital one with its LED beside it.
+        auto inner = area.reduced (10).withTrimmedTop (10);
+        auto buttonColumn = inner.removeFromRight (2 * formatButtonWidth);
         for (size_t i = 0; i < clockButtons.size(); ++i)
         {
-            auto row = inner.removeFromTop (rowHeight);
+            auto row = buttonColumn.removeFromTop (rowHeight + 4);
+            auto led = row.removeFromRight (rowHeight);
             if (i > 0 && i - 1 < clockLeds.size())
-                clockLeds[i - 1]->setBounds (row.removeFromRight (rowHeight).reduced (5));
-            clockButtons[i]->setBounds (row);
+                clockLeds[i - 1]->setBounds (led.reduced (5));
+            clockButtons[i]->setBounds (row.reduced (0, 2));
         }
     }
 
