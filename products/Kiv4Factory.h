@@ -10,7 +10,7 @@ public:
     static constexpr int controlPanelWindow = 0, mixerWindow = 2, presetWindow = 3;
     static constexpr int presetWindowWidth = 800, presetWindowHeight = 677;
 
-    explicit Kiv4Factory (TessmarInterface& deviceToServe) : ProductFactoryBase (deviceToServe, StripStyle { false, false, false, 0, false }) {}
+    explicit Kiv4Factory (TessmarInterface& deviceToServe) : ProductFactoryBase (deviceToServe, ModelStyle { false, false, false, 0, false, true, false, false, false }) {}
 
     std::unique_ptr<StatefulDocumentWindow> createWindow (int windowNumber, const WindowDescriptor& descriptor,
                                                           juce::MenuBarModel* menuModel, int look,

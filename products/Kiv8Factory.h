@@ -6,7 +6,7 @@
 class Kiv8Factory : public ProductFactoryBase
 {
 public:
-    explicit Kiv8Factory (TessmarInterface& deviceToServe) : ProductFactoryBase (deviceToServe, StripStyle { true, false, true, 0, true }) {}
+    explicit Kiv8Factory (TessmarInterface& deviceToServe) : ProductFactoryBase (deviceToServe, ModelStyle { true, false, true, 0, true, true, true, true, false }) {}
 
     std::unique_ptr<StatefulDocumentWindow> createWindow (int windowNumber, const WindowDescriptor& descriptor,
                                                           juce::MenuBarModel* menuModel, int look,

@@ -9,7 +9,7 @@ class KivRackFactory : public ProductFactoryBase
 public:
     static constexpr int mixerWindow = 0, systemWindow = 1;
 
-    explicit KivRackFactory (TessmarInterface& deviceToServe) : ProductFactoryBase (deviceToServe, StripStyle { true, true, true, 2, false }) {}
+    explicit KivRackFactory (TessmarInterface& deviceToServe) : ProductFactoryBase (deviceToServe, ModelStyle { true, true, true, 2, false, false, false, false, true }) {}
 
     std::unique_ptr<StatefulDocumentWindow> createWindow (int windowNumber, const WindowDescriptor& descriptor,
                                                           juce::MenuBarModel* menuModel, int look,

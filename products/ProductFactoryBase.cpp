@@ -6,6 +6,11 @@
 #include "models/TessmarInterface.h"
 #include "ui/panels/ConsoleWindow.h"
 #include "ui/panels/InputControlComponent.h"
+#include "ui/panels/Kiv16MonitorControls.h"
+#include "ui/panels/KivMixMasterComponent.h"
+#include "ui/panels/MixMasterComponent.h"
+#include "ui/panels/MonitorSectionComponent.h"
+#include "ui/panels/kivMonitorControls.h"
 #include "ui/panels/MonoChannelComponent.h"
 #include "ui/panels/StereoChannelComponent.h"
 #include "ui/panels/StereoInputControlComponent.h"
@@ -41,13 +46,7 @@ std::unique_ptr<StatefulDocumentWindow> ProductFactoryBase::createWindow (int, c
     return {};
 }
 
-std::unique_ptr<MasterSectionComponent> ProductFactoryBase::createMasterSection (WindowContent&) { return {}; }
 
-std::unique_ptr<MixMasterBaseComponent> ProductFactoryBase::createMixMaster (MixerOutputChannelModel&, MixerOutputChannelModel&,
-                                                                             MonitorControllerModel*)
-{
-    return {};
-}
 
 std::unique_ptr<ModernChannelStripComponent> ProductFactoryBase::createChannelStrip (int mixIndex, bool inputControls,
                                                                                      InputChannelModel& channel,
@@ -55,27 +54,27 @@ std::unique_ptr<ModernChannelStripComponent> ProductFactoryBase::createChannelSt
 {
     std::unique_ptr<MixerChannelStripComponent> strip;
     if (partner != nullptr)
-        strip = std::make_unique<StereoChannelComponent> (mixIndex, inputControls, channel, *partner, stripStyle.soloMute);
+        strip = std::make_unique<StereoChannelComponent> (mixIndex, inputControls, channel, *partner, style.soloMute);
     else
-        strip = std::make_unique<MonoChannelComponent> (mixIndex, inputControls, channel, stripStyle.soloMute);
+        strip = std::make_unique<MonoChannelComponent> (mixIndex, inputControls, channel, style.soloMute);
 
-    if (stripStyle.optionalControls)
+    if (style.optionalControls)
         strip->addOptionalControls();
 
     // Inputs past the unit's own get a preamp strip that keeps no model and shows nothing.
-    auto* inputControl = stripStyle.preamps ? channel.getInputControlModel() : nullptr;
+    auto* inputControl = style.preamps ? channel.getInputControlModel() : nullptr;
     if (inputControl != nullptr)
     {
         const int n = channel.getInputIndex();
         if (partner != nullptr)
         {
-            auto pair = std::make_unique<StereoInputControlComponent> (inputControl, n, stripStyle.instrumentInputs);
+            auto pair = std::make_unique<StereoInputControlComponent> (inputControl, n, style.instrumentInputs);
             pair->setSize (stereoPreampWidth, pair->getHeight());
             strip->setInputControlComponent (std::move (pair));
         }
         else
         {
-            strip->setInputControlComponent (std::make_unique<InputControlComponent> (inputControl, n, stripStyle.instrumentInputs));
+            strip->setInputControlComponent (std::make_unique<InputControlComponent> (inputControl, n, style.instrumentInputs));
         }
     }
 
@@ -89,11 +88,11 @@ std::unique_ptr<ModernChannelStripComponent> ProductFactoryBase::createTalkbackS
     auto* mixer = getDevice().getMixerModel();
     auto* monitor = mixer != nullptr ? mixer->getMonitorControllerModel() : nullptr;
     if (monitor == nullptr)
-        return std::make_unique<MonoChannelComponent> (mixIndex, inputControls, channel, stripStyle.soloMute);
+        return std::make_unique<MonoChannelComponent> (mixIndex, inputControls, channel, style.soloMute);
 
     auto strip = std::make_unique<TalkbackChannelComponent> (mixIndex, inputControls, channel, *monitor);
 
-    if (stripStyle.talkbackPreamp)
+    if (style.talkbackPreamp)
         if (auto* inputControl = channel.getInputControlModel())
             if (channel.getInputIndex() < inputControl->getNumInputs())
                 strip->setInputControlComponent (std::make_unique<InputControlComponent> (inputControl, channel.getInputIndex(), 0));
@@ -101,7 +100,6 @@ std::unique_ptr<ModernChannelStripComponent> ProductFactoryBase::createTalkbackS
     return strip;
 }
 
-std::unique_ptr<juce::Component> ProductFactoryBase::createMonitorControls (WindowContent&) { return {}; }
 std::unique_ptr<WindowContentComponent> ProductFactoryBase::createWindowContent (int) { return {}; }
 std::unique_ptr<juce::Component> ProductFactoryBase::createClassicMonoStrip (InputChannelModel&) { return {}; }
 std::unique_ptr<juce::Component> ProductFactoryBase::createClassicTalkbackStrip (InputChannelModel&) { return {}; }
@@ -121,4 +119,45 @@ void ProductFactoryBase::addCommandSubmenu (juce::ApplicationCommandManager& com
     for (auto command : commands)
         submenu.addCommandItem (&commandManager, command);
     menu.addSubMenu (name, submenu, true);
+}
+
+std::unique_ptr<MasterSectionComponent> ProductFactoryBase::createMasterSection (WindowContent& content)
+{
+    return makeMasterSection (content, *this);
+}
+
+std::unique_ptr<MasterSectionComponent> ProductFactoryBase::makeMasterSection (WindowContent& content, ProductFactory& sectionFactory)
+{
+    auto section = std::make_unique<MasterSectionComponent> (content, getDevice(), sectionFactory, style.colourIndicator);
+    if (style.monitorSection)
+    {
+        // Without a monitor controller the section keeps its view buttons and commands.
+        auto* monitor = getDevice().getMonitorControllerModel();
+        std::unique_ptr<juce::Component> controls;
+        if (monitor != nullptr)
+            controls = std::make_unique<kivMonitorControls> (monitor);
+        section->setCustomComponent (std::make_unique<MonitorSectionComponent> (getDevice(), content, std::move (controls)));
+    }
+    return section;
+}
+
+std::unique_ptr<MixMasterBaseComponent> ProductFactoryBase::createMixMaster (MixerOutputChannelModel& left, MixerOutputChannelModel& right,
+                                                                             MonitorControllerModel* monitorController)
+{
+    auto* outputControl = getDevice().getOutputControlModel();
+    if (style.kivMixMaster)
+        return std::make_unique<KivMixMasterComponent> (left, right, monitorController, outputControl);
+    return std::make_unique<MixMasterComponent> (left, right, monitorController, outputControl);
+}
+
+std::unique_ptr<juce::Component> ProductFactoryBase::createMonitorControls (WindowContent& content)
+{
+    if (! style.monitorControls)
+        return {};
+
+    auto* monitor = getDevice().getMonitorControllerModel();
+    std::unique_ptr<juce::Component> controls;
+    if (monitor != nullptr)
+        controls = std::make_unique<Kiv16MonitorControls> (*monitor);
+    return std::make_unique<MonitorSectionComponent> (getDevice(), content, std::move (controls));
 }

@@ -19,6 +19,9 @@ public:
     std::unique_ptr<MixMasterBaseComponent> createMixMaster (MixerOutputChannelModel& left, MixerOutputChannelModel& right,
                                                              MonitorControllerModel* monitorController) override;
     std::unique_ptr<juce::Component> createMonitorControls (WindowContent& content) override;
+
+    /** The model's master section, asking sectionFactory for its mix-master strips. */
+    std::unique_ptr<MasterSectionComponent> makeMasterSection (WindowContent& content, ProductFactory& sectionFactory);
     std::unique_ptr<ModernChannelStripComponent> createChannelStrip (int mixIndex, bool inputControls,
                                                                      InputChannelModel& channel,
                                                                      InputChannelModel* partner) override;
@@ -33,17 +36,21 @@ public:
     void addMenuItems (juce::ApplicationCommandManager& commandManager, juce::PopupMenu& menu) override;
 
 protected:
-    /** How a model's channel strips are built. */
-    struct StripStyle
+    /** How a model's mixer-window parts are built. */
+    struct ModelStyle
     {
         bool soloMute = true;           // solo and mute buttons
         bool optionalControls = false;  // gain-boost and polarity buttons
         bool preamps = true;            // a preamp strip for each channel with an input-control unit
         int instrumentInputs = 0;       // inputs with an instrument input, from the first
         bool talkbackPreamp = false;    // a preamp strip on the talkback strip of an analogue input
+        bool colourIndicator = true;    // the master section's colour indicator
+        bool monitorSection = false;    // a monitor section at the master section's foot
+        bool kivMixMaster = false;      // the eight-channel model's mix-master strips
+        bool monitorControls = false;   // the rack model's monitor controls beside the master section
     };
 
-    ProductFactoryBase (TessmarInterface& deviceToServe, StripStyle style) : ProductFactory (deviceToServe), stripStyle (style) {}
+    ProductFactoryBase (TessmarInterface& deviceToServe, ModelStyle style) : ProductFactory (deviceToServe), style (style) {}
     explicit ProductFactoryBase (TessmarInterface& deviceToServe) : ProductFactory (deviceToServe) {}
 
     /** The mixer window of the factory's device. */
@@ -61,5 +68,5 @@ protected:
                                    std::initializer_list<juce::CommandID> commands);
 
 private:
-    const StripStyle stripStyle;
+    const ModelStyle style;
 };

@@ -56,6 +56,7 @@ void FileManagementComponent::showLoadPresetPage()
     loadPresetPage->setBounds (pageArea);
     addAndMakeVisible (*loadPresetPage);
 
+    overlay.setVisible (true);
     overlay.setOverlayVisible (true);
     overlay.setAccessible (true);
 }
@@ -73,6 +74,7 @@ void FileManagementComponent::showSavePresetPage()
     savePresetPage->setBounds (pageArea);
     addAndMakeVisible (*savePresetPage);
 
+    overlay.setVisible (true);
     overlay.setOverlayVisible (true);
     overlay.setAccessible (true);
 }
@@ -101,6 +103,7 @@ void FileManagementComponent::overlayVisibilityChanged (bool shown)
         return;
     }
 
+    overlay.setVisible (false);
     setVisible (false);
     if (covered != nullptr)
         covered->setAccessible (true);
@@ -127,8 +130,10 @@ void FileManagementComponent::closePages()
 
 void FileManagementComponent::presetChosen (const juce::String& name)
 {
-    if (store.loadPreset (name))
-        lastPresetName = name;
+    // A preset whose file has gone loads nothing, and nothing tells otherwise.
+    if (! store.loadPreset (name))
+        return;
+    lastPresetName = name;
     if (onCompleted != nullptr)
         onCompleted (name);
 }

@@ -217,6 +217,7 @@ void KivSystemComponent::buildInputControls()
         if (i % 2 != 0)
         {
             auto& link = *linkButtons.emplace_back (std::make_unique<AnimatedLinkButton> ("Link", juce::Colours::white));
+            link.setName ("Link");
             link.onClick = [this, i, &link]
             { inputControl->setParameter (InputControlModel::stereoLink, i - 1, link.getToggleState() ? 0 : 1); };
             background->addAndMakeVisible (link);

@@ -3,6 +3,7 @@
 #include "app/presets/PresetStore.h"
 #include "ui/look/AccessibilityAnnouncer.h"
 #include "ui/panels/LoadPresetComponent.h"
+#include "ui/panels/PresetMessageBox.h"
 #include "ui/panels/PresetModel.h"
 
 ModernPresetListModel::ModernPresetListModel (juce::ListBox& box, LoadPresetComponent& loadPage,
@@ -26,6 +27,7 @@ void ModernPresetListModel::refresh()
 
 int ModernPresetListModel::getNumRows()
 {
+    ++listQueries;
     return names.size();
 }
 
@@ -36,6 +38,7 @@ PresetModel* ModernPresetListModel::getRowComponent (int row) const
 
 juce::Component* ModernPresetListModel::refreshComponentForRow (int row, bool, juce::Component* existing)
 {
+    ++listQueries;
     if (! juce::isPositiveAndBelow (row, names.size()))
     {
         delete existing;
@@ -79,9 +82,14 @@ void ModernPresetListModel::loadPresetNamed (const juce::String& name)
 
 void ModernPresetListModel::deletePresetNamed (const juce::String& name)
 {
-    PresetStore::deletePreset (name, product);
+    const bool deleted = PresetStore::deletePreset (name, product);
     refresh();
-    AccessibilityAnnouncer::announce (page, name + " deleted", AccessibilityAnnouncer::Priority::high);
+    if (deleted)
+    {
+        AccessibilityAnnouncer::announce (page, name + " deleted", AccessibilityAnnouncer::Priority::high);
+        return;
+    }
+    PresetMessageBox::run ("Preset not deleted", "The preset file could not be changed.", false, &page);
 }
 
 presetUiInterface::RenameResult ModernPresetListModel::renamePresetNamed (PresetModel& row, const juce::String& newName)

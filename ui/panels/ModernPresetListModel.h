@@ -23,6 +23,9 @@ public:
     const juce::StringArray& getNames() const noexcept { return names; }
     const juce::String& getSelectedName() const noexcept { return selectedName; }
     int getNumFolderScans() const noexcept { return folderScans; }
+    /** How often the list box asked for the rows or a row (each would be a folder scan if the
+        names were read there). */
+    int getNumListQueries() const noexcept { return listQueries; }
 
     /** The row component showing that row, when it is on screen. */
     PresetModel* getRowComponent (int row) const;
@@ -44,7 +47,7 @@ private:
     const ProductDefinition& product;
     juce::StringArray names;
     juce::String selectedName;
-    int folderScans = 0;
+    int folderScans = 0, listQueries = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernPresetListModel)
 };

@@ -68,7 +68,7 @@ ModernWindowContent::ModernWindowContent (TessmarInterface& deviceToShow, Produc
 
     masterSection = factory.createMasterSection (*this);
     if (masterSection == nullptr) // a product without its own master section yet
-        masterSection = std::make_unique<MasterSectionComponent>();
+        masterSection = std::make_unique<MasterSectionComponent> (*this, device, factory, true);
     monitorControls = factory.createMonitorControls (*this);
 
     masterWidth = minimumWidth = masterSection->getWidth();

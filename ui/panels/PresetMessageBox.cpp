@@ -1,26 +1,15 @@
 #include "ui/panels/PresetMessageBox.h"
 
-#if KIV_HAVE_GENERIC_DIALOGUE
- #include "app/dialogs/GenericDialogueWindow.h"
-#endif
+#include "app/dialogs/GenericDialogueWindow.h"
 
 namespace
 {
 int runProgramBox (const PresetMessageBox::Request& request)
 {
-#if KIV_HAVE_GENERIC_DIALOGUE
+    // The modern body with the warning icon.
     GenericDialogueWindow box (request.title, request.message, 1, 1);
     box.setCancelButtonVisible (request.withCancel);
     return box.runModal (request.centreAround);
-#else
-    if (request.withCancel)
-        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, request.title,
-                                                   request.message, "OK", "CANCEL", request.centreAround)
-                   ? 1 : 0;
-    juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, request.title, request.message, "OK",
-                                       request.centreAround);
-    return 1;
-#endif
 }
 
 PresetMessageBox::Runner& installedRunner()

@@ -112,8 +112,10 @@ void PresetModel::showDeleteButton (bool shouldShow)
 
 void PresetModel::updateLabelColour()
 {
+    // The selected row in the look's highlighted text colour, the others in its label colour, dimmed.
     label.setColour (juce::Label::textColourId,
-                     findColour (selected ? (int) juce::TextEditor::focusedOutlineColourId : (int) juce::ListBox::textColourId));
+                     selected ? getLookAndFeel().findColour (juce::PopupMenu::highlightedTextColourId)
+                              : getLookAndFeel().findColour (juce::Label::textColourId).withMultipliedAlpha (0.6f));
 }
 
 void PresetModel::lookAndFeelChanged()

@@ -1,1 +1,431 @@
-// filled below
+// The KIV 4 control panel on the real models of a simulated KIV 4: what each user action
+// writes, what the interface's own changes show (and that they write nothing back), the
+// Trim Wise states, and the few pixels that matter.
+
+#include "tests/support/ScopedDefaultLook.h"
+#include "tests/ui/panels/PresetPageTestSupport.h"
+#include "ui/look/CustomColourIds.h"
+#include "ui/look/KivLookAndFeel.h"
+
+using namespace presetpagetests;
+using modeltests::Write;
+
+namespace
+{
+constexpr int inputUnit = InputControlModel::unitId;
+constexpr int outputUnit = OutputControlModel::unitId;
+constexpr int blendUnit = BlendMixerModel::unitId;
+
+const Write trimWiseOff { inputUnit, 5, 0, 0 };
+
+/** A user's turn of a knob: a press shows its value, then the knob moves. */
+void turn (ModernSliderWithMeter& knob, double value)
+{
+    knob.setValue (knob.getValue());
+    knob.getSlider().setValue (value, juce::sendNotificationSync);
+}
+
+struct Kiv4Panel
+{
+    explicit Kiv4Panel (int withoutUnit = 0) : kiv ("kiv4", withoutUnit)
+    {
+        panel = std::make_unique<KivSystemComponent> (*kiv.device);
+    }
+
+    std::vector<Write> writes() const { return modeltests::writes (kiv); }
+
+    /** The writes to the units the panel works: the mixer's own follow-ups are not its. */
+    std::vector<Write> panelWrites() const
+    {
+        auto all = writes();
+        all.erase (std::remove_if (all.begin(), all.end(),
+                                   [] (const Write& w) { return w.entity != inputUnit && w.entity != outputUnit && w.entity != blendUnit; }),
+                   all.end());
+        return all;
+    }
+
+    /** The interface changes a four-byte control itself; the models poll it in. */
+    void frontPanel (int unit, int selector, int channel, int32_t value)
+    {
+        modeltests::FrontPanel (kiv).setInt (unit, selector, channel, value);
+        poll();
+    }
+
+    void poll()
+    {
+        if (auto* ic = kiv.device->getInputControlModel())
+            ic->poll();
+        if (auto* oc = kiv.device->getOutputControlModel())
+            oc->timerCallback();
+        if (auto* bm = kiv.device->getBlendMixerModel())
+            bm->timerCallback();
+    }
+
+    presettests::PresetFolder folder;
+    producttests::ConnectedProduct kiv;
+    std::unique_ptr<KivSystemComponent> panel;
+};
+} // namespace
+
+TEST (KivSystemPanel, OpensSquareWithItsControlsAndWritesOnlyTheTrimWiseReset)
+{
+    Kiv4Panel p;
+    auto& panel = *p.panel;
+
+    EXPECT_EQ (panel.getName(), "KivSystemComponent");
+    EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, 653, 653));
+    EXPECT_TRUE (panel.isAspectConstrained());
+    EXPECT_EQ (panel.getConstrainer().getMinimumWidth(), 400);
+    EXPECT_EQ (panel.getConstrainer().getMaximumHeight(), 980);
+    EXPECT_EQ (panel.getKnobMode(), KivSystemComponent::outputVolumeMode);
+    EXPECT_TRUE (panel.getOutVolButton().getToggleState());
+    EXPECT_EQ (panel.getBigKnob().getName(), "BigKnob");
+    EXPECT_EQ (panel.getBigKnob().getSlider().getMinimum(), -128.0);
+    EXPECT_EQ (panel.getBigKnob().getSlider().getInterval(), 0.5);
+    EXPECT_EQ (panel.getNumInputs(), p.kiv.device->getInputControlModel()->getNumInputs());
+    ASSERT_GE (panel.getNumInputs(), 2);
+    EXPECT_EQ (panel.getGainSlider (1).getName(), "Input Gain Slider 1");
+    EXPECT_EQ (panel.getGainSlider (1).getSlider().getMaximum(), 50.0);
+    EXPECT_EQ (panel.getGainLabel (0).getName(), "Mic 1 Gain Label ");
+    EXPECT_EQ (panel.getGainLabel (0).getText(), "1");
+    EXPECT_EQ (panel.getPhantomButton (0).getName(), "Phantom Button 0");
+    EXPECT_EQ (panel.getPhantomButton (0).getButtonText(), "48V");
+    EXPECT_EQ (panel.getMuteButton (1).getName(), "Mute Button 1");
+    EXPECT_EQ (panel.getArmButton (1).getName(), "TW Arm Button 1");
+    EXPECT_FALSE (panel.getArmButton (1).isVisible());
+    ASSERT_NE (panel.getLinkButton (0), nullptr);
+    EXPECT_EQ (panel.getLinkButton (0)->getName(), "Link");
+    EXPECT_FALSE (panel.getPresetPages().isVisible());
+
+    // The radio group: the three mode buttons and Trim Wise, not the output mute.
+    for (auto* b : { &panel.getOutVolButton(), &panel.getDawMixButton(), &panel.getTrimWiseButton() })
+        EXPECT_EQ (b->getRadioGroupId(), 1) << b->getName();
+    EXPECT_EQ (panel.getOutMuteButton().getRadioGroupId(), 0);
+
+    // The replayed automatic-gain state 0 enters the knob mode once.
+    EXPECT_EQ (p.writes(), std::vector<Write> { trimWiseOff });
+}
+
+TEST (KivSystemPanel, EachUserActionMakesItsExactWrite)
+{
+    struct Case
+    {
+        const char* action;
+        std::function<void (KivSystemComponent&)> act;
+        std::vector<Write> written;
+    };
+
+    const Case cases[] = {
+        { "volume to -20.5 dB", [] (auto& p) { turn (p.getBigKnob(), -20.5); }, { { outputUnit, 0, 0, -5120 } } },
+        { "volume to -0.5 dB", [] (auto& p) { turn (p.getBigKnob(), -0.5); }, { { outputUnit, 0, 0, 0 } } },
+        { "DAW mix, blend to 64",
+          [] (auto& p) { clickButton (p.getDawMixButton()); turn (p.getBigKnob(), 64); },
+          { trimWiseOff, { blendUnit, 0, 0, 64 } } },
+        { "Alt+DAW mix, monitor pan to 30",
+          [] (auto& p) { clickButton (p.getDawMixButton(), juce::ModifierKeys::altModifier); turn (p.getBigKnob(), 30); },
+          { trimWiseOff, { blendUnit, 1, 0, 30 } } },
+        { "gain of input 1 to 23 dB", [] (auto& p) { turn (p.getGainSlider (1), 23); }, { { inputUnit, 1, 1, 5888 } } },
+        { "48V of input 0", [] (auto& p) { clickButton (p.getPhantomButton (0)); }, { { inputUnit, 0, 0, 1 } } },
+        { "M of input 1", [] (auto& p) { clickButton (p.getMuteButton (1)); }, { { inputUnit, 2, 1, 1 } } },
+        { "SEL of input 1 during the pick", [] (auto& p) { clickButton (p.getArmButton (1)); }, { { inputUnit, 4, 1, 1 } } },
+        { "Link", [] (auto& p) { clickButton (p.getLinkButton (0)->getButton()); }, { { inputUnit, 3, 0, 1 } } },
+        { "out vol button", [] (auto& p) { clickButton (p.getOutVolButton()); }, { trimWiseOff } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.action);
+        Kiv4Panel p;
+        if (juce::String (c.action).contains ("pick"))
+            p.frontPanel (inputUnit, 5, 0, 1);
+        p.kiv.clearLog();
+        c.act (*p.panel);
+        EXPECT_EQ (p.writes(), c.written);
+    }
+}
+
+TEST (KivSystemPanel, TheVolumeKnobShowsTheWholeDecibelsWritten)
+{
+    Kiv4Panel p;
+    turn (p.panel->getBigKnob(), -20.5);
+    EXPECT_EQ (p.panel->getBigKnob().getValue(), -20.0);
+    EXPECT_EQ (p.panel->getBigKnob().getSlider().getValue(), -20.0);
+}
+
+TEST (KivSystemPanel, OutputMuteWritesTheOppositeOfWhatTheInterfaceReports)
+{
+    Kiv4Panel p;
+    for (int on : { 0, 1 })
+    {
+        p.frontPanel (outputUnit, 1, 0, on);
+        EXPECT_EQ (p.panel->getOutMuteButton().getToggleState(), on != 0);
+        p.kiv.clearLog();
+        clickButton (p.panel->getOutMuteButton());
+        EXPECT_EQ (p.writes(), (std::vector<Write> { { outputUnit, 1, 0, on != 0 ? 0 : 1 } }));
+    }
+}
+
+TEST (KivSystemPanel, TrimWiseClickWritesByStateAndArmedInputs)
+{
+    const struct { int state; bool armed; int written; } cases[] = {
+        { 0, false, 1 }, { 0, true, 1 },
+        { 1, false, 0 }, { 1, true, 2 },
+        { 5, false, 0 }, { 5, true, 2 },
+        { 3, false, 1 }, { 3, true, 1 },
+        { 2, true, 0 }, { 4, true, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("state ") + juce::String (c.state) + (c.armed ? " armed" : ""));
+        Kiv4Panel p;
+        if (c.armed)
+            p.frontPanel (inputUnit, 4, 1, 1);
+        p.frontPanel (inputUnit, 5, 0, c.state);
+        p.kiv.clearLog();
+
+        clickButton (p.panel->getTrimWiseButton());
+        EXPECT_EQ (p.writes(), (std::vector<Write> { { inputUnit, 5, 0, c.written } }));
+    }
+}
+
+TEST (KivSystemPanel, TrimWiseStatesDriveTheKnobAndThePick)
+{
+    Kiv4Panel p;
+    auto& panel = *p.panel;
+
+    // 1: the user picks inputs.
+    p.frontPanel (inputUnit, 5, 0, 1);
+    EXPECT_EQ (panel.getTrimWiseState(), 1);
+    EXPECT_TRUE (panel.getTrimWiseButton().getToggleState());
+    EXPECT_FALSE (panel.getOutVolButton().getToggleState());
+    EXPECT_FALSE (panel.getBigKnob().isEnabled());
+    EXPECT_FALSE (panel.getGainSlider (0).isEnabled());
+    EXPECT_TRUE (panel.getArmButton (0).isVisible());
+    EXPECT_TRUE (panel.getArmButton (0).isEnabled());
+
+    // No knob writes anything while the state is not 0.
+    p.kiv.clearLog();
+    turn (panel.getBigKnob(), -30.0);
+    EXPECT_TRUE (p.writes().empty());
+
+    // An armed input: the arm buttons stop blinking.
+    EXPECT_EQ (panel.getArmButton (1).getFlashMode(), IlluminatedButton::noFlash);
+    p.frontPanel (inputUnit, 4, 0, 1);
+    EXPECT_TRUE (panel.getArmButton (0).getToggleState());
+    p.frontPanel (inputUnit, 4, 0, 0);
+    EXPECT_EQ (panel.getArmButton (1).getFlashMode(), IlluminatedButton::flashWhileOff);
+
+    // 3: busy; the knob shows the progress, 0.04 a tick, and wraps.
+    p.frontPanel (inputUnit, 5, 0, 3);
+    EXPECT_TRUE (panel.isTimerRunning());
+    EXPECT_EQ (panel.getTrimWiseButton().getFlashMode(), IlluminatedButton::flashWhileOn);
+    EXPECT_EQ (panel.getBigKnob().getValueStyle(), ModernSliderWithMeter::passiveValueStyle);
+    EXPECT_FALSE (panel.getArmButton (0).isEnabled());
+    EXPECT_TRUE (panel.getArmButton (0).isVisible());
+    p.kiv.clearLog();
+    for (int i = 0; i < 10; ++i)
+        panel.timerCallback();
+    EXPECT_NEAR (panel.getProgress(), 0.4f, 1e-4f);
+    EXPECT_NEAR (panel.getBigKnob().getValue(), 0.4, 1e-4);
+    for (int i = 0; i < 16; ++i)
+        panel.timerCallback();
+    EXPECT_LT (panel.getProgress(), 0.1f);
+    EXPECT_TRUE (p.writes().empty());
+
+    // A mode change mid-run ends the pick and writes 0.
+    clickButton (panel.getOutVolButton());
+    EXPECT_EQ (p.writes(), std::vector<Write> { trimWiseOff });
+    EXPECT_FALSE (panel.isTimerRunning());
+    EXPECT_FALSE (panel.getArmButton (0).isVisible());
+
+    // 0 reported: the knob mode comes back, with the one write.
+    p.frontPanel (inputUnit, 5, 0, 1);
+    p.kiv.clearLog();
+    p.frontPanel (inputUnit, 5, 0, 0);
+    EXPECT_EQ (p.writes(), std::vector<Write> { trimWiseOff });
+    EXPECT_EQ (panel.getKnobMode(), KivSystemComponent::outputVolumeMode);
+    EXPECT_TRUE (panel.getBigKnob().isEnabled());
+    EXPECT_TRUE (panel.getGainSlider (0).isEnabled());
+    EXPECT_TRUE (panel.getOutVolButton().getToggleState());
+}
+
+TEST (KivSystemPanel, ALinkedKnobWritesOnlyItsOwnInputAndMovesItsPartner)
+{
+    Kiv4Panel p;
+    p.frontPanel (inputUnit, 3, 0, 1);
+    p.frontPanel (inputUnit, 3, 1, 1);
+    EXPECT_TRUE (p.panel->getLinkButton (0)->getToggleState());
+    p.kiv.clearLog();
+
+    turn (p.panel->getGainSlider (1), 23);
+
+    EXPECT_EQ (p.writes(), (std::vector<Write> { { inputUnit, 1, 1, 5888 } }));
+    EXPECT_EQ (p.panel->getGainSlider (0).getValue(), 23.0);
+}
+
+TEST (KivSystemPanel, FrontPanelChangesShowAndWriteNothingBack)
+{
+    Kiv4Panel p;
+    auto& panel = *p.panel;
+    p.kiv.clearLog();
+
+    p.frontPanel (outputUnit, 0, 0, -2688); // -10.5 dB
+    p.frontPanel (inputUnit, 1, 0, 5952);   // 23.25 dB
+    p.frontPanel (inputUnit, 0, 1, 1);
+    p.frontPanel (inputUnit, 2, 0, 1);
+
+    EXPECT_EQ (panel.getBigKnob().getValue(), -10.5);
+    EXPECT_EQ (panel.getGainSlider (0).getValue(), 23.25);
+    EXPECT_TRUE (panel.getPhantomButton (1).getToggleState());
+    EXPECT_TRUE (panel.getMuteButton (0).getToggleState());
+    EXPECT_TRUE (p.panelWrites().empty());
+    EXPECT_EQ (testsupport::SimulatedInterfaces::control (p.kiv.serial, outputUnit, 0, 0, 4),
+               (std::vector<uint8_t> { 0x80, 0xF5, 0xFF, 0xFF }));
+
+    // The blend mode's range clamps the knob: only the pick's reset is written.
+    clickButton (panel.getDawMixButton());
+    EXPECT_EQ (p.panelWrites(), std::vector<Write> { trimWiseOff });
+    EXPECT_EQ (panel.getKnobMode(), KivSystemComponent::blendMode);
+    EXPECT_TRUE (panel.areIconsShown());
+
+    // Back on the volume the knob shows the interface's value again.
+    p.kiv.clearLog();
+    clickButton (panel.getOutVolButton());
+    EXPECT_EQ (panel.getBigKnob().getValue(), -10.5);
+    EXPECT_FALSE (panel.areIconsShown());
+    EXPECT_EQ (p.panelWrites(), std::vector<Write> { trimWiseOff });
+}
+
+TEST (KivSystemPanel, TheAltKeySwitchesBetweenBlendAndMonitorPan)
+{
+    Kiv4Panel p;
+    auto& panel = *p.panel;
+    clickButton (panel.getDawMixButton());
+    panel.modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::altModifier));
+    EXPECT_EQ (panel.getKnobMode(), KivSystemComponent::monitorPanMode);
+    EXPECT_EQ (panel.getBigKnob().getSlider().getMaximum(), 100.0);
+    panel.modifierKeysChanged (juce::ModifierKeys());
+    EXPECT_EQ (panel.getKnobMode(), KivSystemComponent::blendMode);
+    EXPECT_EQ (panel.getBigKnob().getSlider().getMaximum(), 127.0);
+
+    // Not while Trim Wise runs.
+    p.frontPanel (inputUnit, 5, 0, 1);
+    panel.modifierKeysChanged (juce::ModifierKeys (juce::ModifierKeys::altModifier));
+    EXPECT_EQ (panel.getKnobMode(), KivSystemComponent::blendMode);
+}
+
+TEST (KivSystemPanel, WithoutTheOutputUnitTheKnobStaysAtZeroDecibels)
+{
+    Kiv4Panel p (OutputControlModel::unitId);
+    ASSERT_EQ (p.kiv.device->getOutputControlModel(), nullptr);
+    EXPECT_EQ (p.panel->getKnobMode(), KivSystemComponent::outputVolumeMode);
+    EXPECT_EQ (p.panel->getBigKnob().getValue(), 0.0);
+    EXPECT_GE (p.panel->getNumInputs(), 2);
+}
+
+//==============================================================================
+namespace
+{
+struct DrawnKivSystemPanel : ::testing::Test
+{
+    DrawnKivSystemPanel()
+    {
+        window.setContentNonOwned (p.panel.get(), true);
+        window.setVisible (true);
+    }
+
+    ~DrawnKivSystemPanel() override { window.clearContentComponent(); }
+
+    juce::Colour pixelAt (juce::Component& c, juce::Point<int> at)
+    {
+        const auto image = p.panel->createComponentSnapshot (p.panel->getLocalBounds(), true, 1.0f);
+        const auto inPanel = p.panel->getLocalPoint (&c, at);
+        return image.getPixelAt (inPanel.x, inPanel.y);
+    }
+
+    testsupport::ScopedDefaultLook<KivLookAndFeel> look;
+    Kiv4Panel p;
+    TestWindow window;
+};
+
+int distance (juce::Colour a, juce::Colour b)
+{
+    return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+}
+
+/** The smallest distance of a pixel in the area to the colour. */
+int closest (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int best = 1000;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            best = juce::jmin (best, distance (image.getPixelAt (x, y), colour));
+    return best;
+}
+
+/** Lets the lit buttons finish fading. */
+void settleFades (IlluminatedButton& b)
+{
+    for (int i = 0; i < 20 && b.isFading(); ++i)
+        b.timerCallback();
+}
+} // namespace
+
+TEST_F (DrawnKivSystemPanel, LitButtonsShowTheirColours)
+{
+    p.frontPanel (inputUnit, 0, 0, 1);  // 48V on input 0, not on input 1
+    p.frontPanel (inputUnit, 5, 0, 1);  // Trim Wise on
+    for (auto* b : { &p.panel->getPhantomButton (0), &p.panel->getPhantomButton (1), &p.panel->getTrimWiseButton() })
+        settleFades (*b);
+
+    const auto image = p.panel->createComponentSnapshot (p.panel->getLocalBounds(), true, 1.0f);
+
+    // Trim Wise is filled with its green.
+    auto& trimWise = p.panel->getTrimWiseButton();
+    const auto inside = p.panel->getLocalPoint (&trimWise, juce::Point<int> (trimWise.getWidth() / 6, trimWise.getHeight() / 2));
+    EXPECT_LE (distance (image.getPixelAt (inside.x, inside.y), juce::Colour (KivSystemComponent::trimWiseColour)), 3);
+
+    // A lit 48V draws its frame in its red; an unlit one's frame is dark (the text is red on both,
+    // so only the left edge, clear of the text, is looked at).
+    const auto frameDistance = [&] (IlluminatedButton& b)
+    {
+        const auto edge = p.panel->getLocalArea (&b, b.getLocalBounds().withWidth (b.getWidth() / 5));
+        return closest (image, edge, juce::Colour (KivSystemComponent::phantomOnColour));
+    };
+    EXPECT_LE (frameDistance (p.panel->getPhantomButton (0)), 60);
+    EXPECT_GE (frameDistance (p.panel->getPhantomButton (1)), 200);
+}
+
+TEST_F (DrawnKivSystemPanel, TheOverlayDarkensThePanel)
+{
+    const juce::Point<int> corner (5, p.panel->getHeight() - 5);
+    const auto before = pixelAt (*p.panel, corner);
+    p.panel->showLoadPresetPage();
+    auto& overlay = p.panel->getPresetPages().getOverlay();
+    for (int i = 0; i < 40 && overlay.isFading(); ++i)
+        overlay.timerCallback();
+
+    const auto after = pixelAt (*p.panel, corner);
+    EXPECT_LT (after.getBrightness(), before.getBrightness() * 0.5f + 0.01f);
+    EXPECT_EQ (p.panel->getPresetPages().getBounds(), p.panel->getLocalBounds());
+    EXPECT_TRUE (p.panel->getPresetPages().getOverlay().isVisible());
+}
+
+TEST_F (DrawnKivSystemPanel, TheBackgroundTakesTheLooksColour)
+{
+    const auto colour = look->findColour (CustomColourIds::backgroundColourId);
+    EXPECT_EQ (p.panel->getBackground().getColour(), colour);
+    EXPECT_EQ (pixelAt (*p.panel, { 3, 3 }), colour);
+}
+
+TEST_F (DrawnKivSystemPanel, TheKnobIsCentredAtTheLargestSize)
+{
+    window.setSize (980, 980);
+    p.panel->setSize (980, 980);
+    const auto knob = p.panel->getBigKnob().getBounds();
+    EXPECT_NEAR (knob.getCentreX(), 490, 1);
+    EXPECT_GT (knob.getWidth(), 300);
+    const auto left = p.panel->getGainSlider (0).getBounds(), right = p.panel->getGainSlider (1).getBounds();
+    EXPECT_NEAR (left.getCentreX() + right.getCentreX(), 980, 2) << "the gain knobs lie symmetric";
+}

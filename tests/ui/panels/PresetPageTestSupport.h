@@ -12,7 +12,9 @@
 #include "tests/support/MessageLoop.h"
 #include "tests/support/ScopedOnDesktop.h"
 #include "ui/look/AccessibilityAnnouncer.h"
+#include "tests/ui/panels/TestStripFactory.h"
 #include "ui/panels/FileManagementComponent.h"
+#include "ui/panels/FixedSizeWindow.h"
 #include "ui/panels/KivSystemComponent.h"
 #include "ui/panels/PresetFileChooser.h"
 #include "ui/panels/PresetMessageBox.h"
@@ -26,7 +28,7 @@
 
 namespace presetpagetests
 {
-/** A window as the window manager makes one: closing it is recorded, not done. */
+/** A window around a content it does not own: closing it is recorded, not done. */
 struct TestWindow : juce::DocumentWindow
 {
     TestWindow() : juce::DocumentWindow ("test window", juce::Colours::black, juce::DocumentWindow::closeButton)
@@ -42,12 +44,36 @@ struct TestWindow : juce::DocumentWindow
     int closeRequests = 0;
 };
 
+/** The KIV 4 factory's two windows with preset pages: the panel (window 0) and the preset
+    manager (window 3), the latter a host without a Serializable. */
+struct Kiv4WindowFactory : panelstests::TestStripFactory
+{
+    static constexpr int panelWindow = 0, presetWindow = 3;
+
+    explicit Kiv4WindowFactory (TessmarInterface& device) : TestStripFactory (device, kiv4), device (device) {}
+
+    std::unique_ptr<WindowContentComponent> createWindowContent (int windowNumber) override
+    {
+        if (windowNumber == panelWindow)
+            return std::make_unique<KivSystemComponent> (device);
+        if (windowNumber == presetWindow)
+        {
+            auto pages = std::make_unique<FileManagementComponent> (device, nullptr, nullptr);
+            pages->setSize (600, 700);
+            return pages;
+        }
+        return {};
+    }
+
+    TessmarInterface& device;
+};
+
 /** The mixer window's content as far as the pages see it: something to cover, and the host
     laid over all of it. */
 struct MixerContent : juce::Component, Serializable
 {
     MixerContent (TessmarInterface& device)
-        : pages (device, this, &strips)
+        : pages (device, this, &strips, [this] (const juce::String& name) { completed.add (name); })
     {
         addAndMakeVisible (strips);
         addChildComponent (pages);
@@ -65,7 +91,7 @@ struct MixerContent : juce::Component, Serializable
 
     juce::Component strips;
     FileManagementComponent pages;
-    juce::StringArray restored;
+    juce::StringArray restored, completed;
 };
 
 enum class Host
@@ -140,47 +166,45 @@ struct PageWorld
                                                  } };
 };
 
-/** The pages in one of their three homes, in a window on the display. */
+/** The pages in one of their three homes, in a window on the display: a KIV 8 mixer
+    content in a plain window, the KIV 4 windows as the fixed-size windows they are. A close
+    request is counted; the window stays until the test lets it go. */
 struct PageHost
 {
-    PageHost (Host kind, TessmarInterface& device) : host (kind)
+    PageHost (Host kind, TessmarInterface& device) : host (kind), factory (device)
     {
-        window = std::make_unique<TestWindow>();
-        switch (kind)
+        testsupport::ScopedOnDesktop::prepareDisplay();
+        if (kind == Host::kiv8MixerContent)
         {
-            case Host::kiv8MixerContent:
-            {
-                auto c = std::make_unique<MixerContent> (device);
-                mixer = c.get();
-                pages = &c->pages;
-                presets = &c->pages;
-                window->setContentOwned (c.release(), true);
-                break;
-            }
-            case Host::kiv4Panel:
-            {
-                auto c = std::make_unique<KivSystemComponent> (device);
-                panel = c.get();
-                pages = &c->getPresetPages();
-                presets = c.get();
-                window->setContentOwned (c.release(), true);
-                break;
-            }
-            case Host::kiv4PresetWindow:
-            {
-                auto c = std::make_unique<FileManagementComponent> (device, nullptr, nullptr);
-                c->setSize (600, 700);
-                pages = c.get();
-                presets = c.get();
-                window->setContentOwned (c.release(), true);
-                break;
-            }
+            auto w = std::make_unique<TestWindow>();
+            auto c = std::make_unique<MixerContent> (device);
+            mixer = c.get();
+            pages = &c->pages;
+            presets = &c->pages;
+            w->setContentOwned (c.release(), true);
+            w->setVisible (true);
+            testWindow = w.get();
+            window = std::move (w);
+            return;
         }
-        window->setVisible (true);
+
+        const int number = kind == Host::kiv4Panel ? Kiv4WindowFactory::panelWindow : Kiv4WindowFactory::presetWindow;
+        static const WindowDescriptor descriptor { "", "", "KIV 4", false, true };
+        auto w = std::make_unique<FixedSizeWindow> (factory, nullptr, number, descriptor, [this] { ++fixedCloseRequests; });
+        auto& content = w->getContent();
+        panel = dynamic_cast<KivSystemComponent*> (&content);
+        pages = panel != nullptr ? &panel->getPresetPages() : dynamic_cast<FileManagementComponent*> (&content);
+        presets = dynamic_cast<PresetManagmentInterface*> (&content);
+        window = std::move (w);
     }
 
+    int closeRequests() const { return testWindow != nullptr ? testWindow->closeRequests : fixedCloseRequests; }
+
     Host host;
-    std::unique_ptr<TestWindow> window;
+    Kiv4WindowFactory factory;
+    std::unique_ptr<juce::DocumentWindow> window;
+    TestWindow* testWindow = nullptr;
+    int fixedCloseRequests = 0;
     FileManagementComponent* pages = nullptr;
     PresetManagmentInterface* presets = nullptr;
     MixerContent* mixer = nullptr;

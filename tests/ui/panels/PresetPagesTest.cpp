@@ -3,6 +3,7 @@
 // interfaces, each test in its own application-data folder: loading, renaming, deleting,
 // saving, exporting, closing, and every failure told rather than shown as success.
 
+#include "app/dialogs/ModernGenericDialogueComponent.h"
 #include "tests/ui/panels/PresetPageTestSupport.h"
 
 using namespace presetpagetests;
@@ -41,7 +42,7 @@ struct PresetPages : ::testing::TestWithParam<Host>
     /** The window closes with the pages only where the pages are its whole content. */
     void expectWindowAfterClose()
     {
-        EXPECT_EQ (host.window->closeRequests, GetParam() == Host::kiv4PresetWindow ? 1 : 0);
+        EXPECT_EQ (host.closeRequests(), GetParam() == Host::kiv4PresetWindow ? 1 : 0);
     }
 
     PageWorld world;
@@ -80,6 +81,23 @@ TEST_P (PresetPages, DoubleClickLoadsThePresetAndClosesThePages)
     EXPECT_EQ (host.pages->getPageKind(), FileManagementComponent::noPage);
     EXPECT_EQ (host.pages->getLoadPage(), nullptr);
     EXPECT_EQ (host.pages->getLastPresetName(), "Bright");
+    if (host.mixer != nullptr)
+        EXPECT_EQ (host.mixer->completed, juce::StringArray ("Bright"));
+    expectWindowAfterClose();
+}
+
+TEST_P (PresetPages, APresetWhoseFileWentLoadsNothingAndStillCloses)
+{
+    auto& page = openLoadPage();
+    ASSERT_TRUE (PresetStore::deletePreset ("Bright", *world.kiv.definition)); // by another window
+
+    press (row (page, 0), 2);
+
+    EXPECT_TRUE (world.writes().empty());
+    EXPECT_EQ (host.pages->getLoadPage(), nullptr);
+    EXPECT_EQ (host.pages->getLastPresetName(), "");
+    if (host.mixer != nullptr)
+        EXPECT_TRUE (host.mixer->completed.isEmpty()) << "nothing was loaded";
     expectWindowAfterClose();
 }
 
@@ -218,7 +236,7 @@ TEST_P (PresetPages, SavingUnderAnExistingNameAsksFirst)
     EXPECT_EQ (file.loadFileAsString(), before);
     EXPECT_NE (host.pages->getSavePage(), nullptr);
     EXPECT_EQ (host.pages->getLastPresetName(), "");
-    EXPECT_EQ (host.window->closeRequests, 0);
+    EXPECT_EQ (host.closeRequests(), 0);
 
     // OK: replaced, remembered, closed.
     world.boxAnswer = 1;
@@ -278,7 +296,7 @@ TEST_P (PresetPages, AFailedSaveIsToldAndKeepsThePage)
     EXPECT_EQ (world.boxes[0].message, "The preset could not be written.");
     EXPECT_NE (host.pages->getSavePage(), nullptr);
     EXPECT_EQ (host.pages->getLastPresetName(), "");
-    EXPECT_EQ (host.window->closeRequests, 0);
+    EXPECT_EQ (host.closeRequests(), 0);
 }
 
 TEST_P (PresetPages, ExportKeepsThePageAndTheLastName)
@@ -287,7 +305,7 @@ TEST_P (PresetPages, ExportKeepsThePageAndTheLastName)
     host.presets->showLoadPresetPage();
     press (*host.pages->getLoadPage()->getListModel().getRowComponent (0), 2);
     ASSERT_EQ (host.pages->getLastPresetName(), "Live");
-    host.window->closeRequests = 0;
+    const int closesBefore = host.closeRequests();
 
     host.presets->showSavePresetPage();
     auto& page = *host.pages->getSavePage();
@@ -302,7 +320,7 @@ TEST_P (PresetPages, ExportKeepsThePageAndTheLastName)
     EXPECT_TRUE (world.dialogueAnswer.loadFileAsString().contains ("name=\"Stage Set\""));
     EXPECT_NE (host.pages->getSavePage(), nullptr);
     EXPECT_EQ (host.pages->getLastPresetName(), "Live");
-    EXPECT_EQ (host.window->closeRequests, 0);
+    EXPECT_EQ (host.closeRequests(), closesBefore);
 }
 
 TEST_P (PresetPages, EscapeClosesEitherPageWithItsClosingText)
@@ -322,7 +340,7 @@ TEST_P (PresetPages, EscapeClosesEitherPageWithItsClosingText)
                                                             : FileManagementComponent::saveClosingText()));
         EXPECT_FALSE (host.pages->keyPressed (juce::KeyPress ('a')));
     }
-    EXPECT_EQ (host.window->closeRequests, GetParam() == Host::kiv4PresetWindow ? 2 : 0);
+    EXPECT_EQ (host.closeRequests(), GetParam() == Host::kiv4PresetWindow ? 2 : 0);
 
     // The name field lets Escape through to the host.
     host.presets->showSavePresetPage();
@@ -399,20 +417,129 @@ TEST_P (PresetPages, AnUnloadableFileIsToldAndSendsNothing)
 
 TEST_P (PresetPages, TheHostMayGoWhileAMessageIsUp)
 {
-    // An unplug while the box asks: the window, its content and the store go.
-    world.savePreset ("Live");
-    host.presets->showSavePresetPage();
-    host.pages->getSavePage()->getNameEditor().setText ("Live");
-    const auto file = world.folder.presets().getChildFile ("live.xml");
-    const auto before = file.loadFileAsString();
-    world.duringBox = [this] { host.window.reset(); };
+    // An unplug while a box is up: the window, its content, the pages and the store go.
+    const struct { const char* asking; std::function<void (PageWorld&, PageHost&)> act; } cases[] = {
+        { "save over an existing name", [] (PageWorld&, PageHost& h)
+          {
+              h.presets->showSavePresetPage();
+              h.pages->getSavePage()->getNameEditor().setText ("Live");
+              clickButton (h.pages->getSavePage()->getSaveButton());
+          } },
+        { "rename to a name in use", [] (PageWorld& w, PageHost& h)
+          {
+              w.savePreset ("Warm");
+              h.presets->showLoadPresetPage();
+              auto& row = *h.pages->getLoadPage()->getListModel().getRowComponent (0);
+              press (row, 1);
+              press (row, 1);
+              row.timerCallback();
+              row.getLabel().getCurrentTextEditor()->setText ("Warm", false);
+              row.getLabel().hideEditor (false);
+          } },
+        { "an unloadable file", [] (PageWorld& w, PageHost& h)
+          {
+              w.dialogueAnswer = w.folder.root.getChildFile ("junk.xml");
+              w.dialogueAnswer.replaceWithText ("junk");
+              h.presets->showLoadPresetPage();
+              clickButton (h.pages->getLoadPage()->getFileButton());
+              testsupport::runMessageLoopUntil ([&w] { return ! w.boxes.empty(); });
+          } },
+    };
 
-    host.pages->presetNameEntered ("Live");
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.asking);
+        PageWorld w (modelOf (GetParam()));
+        auto h = std::make_unique<PageHost> (GetParam(), *w.kiv.device);
+        w.savePreset ("Live");
+        const auto file = w.folder.presets().getChildFile ("live.xml");
+        const auto before = file.loadFileAsString();
+        w.duringBox = [&h] { h.reset(); };
 
-    EXPECT_EQ (host.window, nullptr);
-    EXPECT_EQ (file.loadFileAsString(), before);
+        c.act (w, *h);
+
+        EXPECT_EQ (w.boxes.size(), 1u);
+        EXPECT_EQ (h, nullptr);
+        EXPECT_EQ (file.loadFileAsString(), before);
+        EXPECT_TRUE (w.names().contains ("Live"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, PresetPages,
                           ::testing::Values (Host::kiv8MixerContent, Host::kiv4Panel, Host::kiv4PresetWindow),
                           [] (const auto& info) { return nameOf (info.param); });
+
+//==============================================================================
+TEST (PresetPageParts, FadeInOneAfterAnotherEachTimeThePageShows)
+{
+    PageWorld world ("kiv4");
+    PageHost host (Host::kiv4PresetWindow, *world.kiv.device);
+    host.presets->showSavePresetPage();
+    auto& page = *host.pages->getSavePage();
+
+    EXPECT_NE (page.getLogo(), nullptr) << "the product's logo";
+    EXPECT_EQ (page.getFirstHeading().getText(), "SAVE MIXER");
+    EXPECT_EQ (page.getFirstHeading().getName(), "SAVE Preset Heading1 Label");
+    EXPECT_EQ (page.getNameEditor().getWidth(), 300);
+    EXPECT_EQ (page.getExportButton().getWidth(), 280);
+    EXPECT_TRUE (page.isAnimating());
+    EXPECT_LT (page.getExportButton().getAlpha(), 0.01f) << "the file button starts 750 ms later";
+
+    page.finishAnimation();
+    for (juce::Component* part : { (juce::Component*) &page.getFirstHeading(), (juce::Component*) &page.getNameEditor(),
+                                   (juce::Component*) &page.getSaveButton(), (juce::Component*) &page.getExportButton() })
+        EXPECT_EQ (part->getAlpha(), 1.0f) << part->getName();
+
+    page.setVisible (false);
+    EXPECT_EQ (page.getSaveButton().getAlpha(), 0.0f) << "hidden at once";
+}
+
+TEST (PresetMessages, TheProgramsBoxAsksWithTheWarningIcon)
+{
+    testsupport::ScopedOnDesktop::prepareDisplay();
+    const PresetMessageBox::ScopedRunner programBox (nullptr);
+    juce::String title;
+    bool cancelShown = false, icon = false;
+
+    // Answers the box once it is up; gives up (cancelling every modal box) after a while.
+    int looks = 0;
+    std::function<void()> answer = [&]
+    {
+        auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+        if (dialog == nullptr)
+        {
+            if (++looks < 500)
+                juce::Timer::callAfterDelay (10, answer);
+            else
+                juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+            return;
+        }
+        title = dialog->getName();
+        if (auto* body = dynamic_cast<ModernGenericDialogueComponent*> (dialog->getContentComponent()))
+        {
+            cancelShown = body->getCancelButton().isVisible();
+            icon = body->getIcon() != nullptr;
+        }
+        dialog->exitModalState (1);
+    };
+    juce::MessageManager::callAsync (answer);
+
+    EXPECT_TRUE (PresetMessageBox::run ("Preset already exists", "Click OK to replace", true, nullptr));
+    EXPECT_EQ (title, "Preset already exists");
+    EXPECT_TRUE (cancelShown);
+    EXPECT_TRUE (icon);
+}
+
+TEST (Kiv4PanelWindow, KeepsItsWindowSquareWithinTheLimits)
+{
+    PageWorld world ("kiv4");
+    PageHost host (Host::kiv4Panel, *world.kiv.device);
+    ASSERT_NE (host.panel, nullptr);
+
+    auto* constrainer = host.window->getConstrainer();
+    ASSERT_EQ (constrainer, &host.panel->getConstrainer());
+    EXPECT_NEAR (constrainer->getFixedAspectRatio(), 1.0, 0.01) << "no native frame under a bare X server";
+    EXPECT_EQ (constrainer->getMinimumWidth(), 400);
+    EXPECT_EQ (constrainer->getMaximumWidth(), 980);
+    EXPECT_EQ (host.panel->getWidth(), 653);
+}

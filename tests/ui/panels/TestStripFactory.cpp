@@ -8,13 +8,15 @@
 #include "products/KivRackFactory.h"
 #include "products/SettingsDeserialiser.h"
 #include "products/SettingsSerialiser.h"
+#include "ui/panels/MasterSectionComponent.h"
+#include "ui/panels/MixMasterBaseComponent.h"
 #include "ui/widgets/ModernChannelStripComponent.h"
 
 namespace panelstests
 {
 namespace
 {
-std::unique_ptr<ProductFactory> realFactory (TessmarInterface& device, TestStripFactory::Model model)
+std::unique_ptr<ProductFactoryBase> realFactory (TessmarInterface& device, TestStripFactory::Model model)
 {
     switch (model)
     {
@@ -46,6 +48,23 @@ std::unique_ptr<ModernChannelStripComponent> TestStripFactory::createTalkbackStr
 {
     ++stripsMade;
     return real->createTalkbackStrip (mixIndex, inputControls, channel);
+}
+
+std::unique_ptr<MasterSectionComponent> TestStripFactory::createMasterSection (WindowContent& content)
+{
+    return real->makeMasterSection (content, *this);
+}
+
+std::unique_ptr<MixMasterBaseComponent> TestStripFactory::createMixMaster (MixerOutputChannelModel& left, MixerOutputChannelModel& right,
+                                                                           MonitorControllerModel* monitorController)
+{
+    ++mixMastersMade;
+    return real->createMixMaster (left, right, monitorController);
+}
+
+std::unique_ptr<juce::Component> TestStripFactory::createMonitorControls (WindowContent& content)
+{
+    return real->createMonitorControls (content);
 }
 
 std::unique_ptr<Product::SettingsSerialiser> TestStripFactory::createSettingsSerialiser() { return {}; }

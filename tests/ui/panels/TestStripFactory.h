@@ -4,9 +4,10 @@
 
 namespace panelstests
 {
-/** The strip creators of the three models' real factories, counted, for the strip and
-    container tests; everything else answers null, so that a test chooses which window parts
-    it builds. */
+/** The three models' real factories, counted, for the strip, container and section tests:
+    strips, mix-master strips and monitor controls come from the model's factory; the master
+    section is the model's, built with this factory so that its strips are counted.
+    Everything else answers null. */
 class TestStripFactory : public ProductFactoryBase
 {
 public:
@@ -25,6 +26,11 @@ public:
     std::unique_ptr<ModernChannelStripComponent> createTalkbackStrip (int mixIndex, bool inputControls,
                                                                       InputChannelModel& channel) override;
 
+    std::unique_ptr<MasterSectionComponent> createMasterSection (WindowContent& content) override;
+    std::unique_ptr<MixMasterBaseComponent> createMixMaster (MixerOutputChannelModel& left, MixerOutputChannelModel& right,
+                                                             MonitorControllerModel* monitorController) override;
+    std::unique_ptr<juce::Component> createMonitorControls (WindowContent& content) override;
+
     std::unique_ptr<Product::SettingsSerialiser> createSettingsSerialiser() override;
     std::unique_ptr<Product::SettingsDeserialiser> createSettingsDeserialiser() override;
     std::unique_ptr<Product::Defaults> createDefaults() override;
@@ -32,9 +38,10 @@ public:
     int instrumentInputs() const noexcept { return model == kiv16 ? 2 : 0; }
 
     int stripsMade = 0;
+    int mixMastersMade = 0;
 
 private:
     const Model model;
-    std::unique_ptr<ProductFactory> real;
+    std::unique_ptr<ProductFactoryBase> real;
 };
 } // namespace panelstests
