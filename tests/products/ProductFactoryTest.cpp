@@ -10,6 +10,10 @@
 #include "ui/panels/FileManagementComponent.h"
 #include "ui/panels/FixedSizeWindow.h"
 #include "ui/panels/KivSystemComponent.h"
+#include "ui/panels/KivMixMasterComponent.h"
+#include "ui/panels/MasterSectionComponent.h"
+#include "ui/panels/ModernWindowContent.h"
+#include "ui/panels/MonitorSectionComponent.h"
 #include "ui/panels/MonoChannelComponent.h"
 #include "ui/panels/TalkbackChannelComponent.h"
 #include "models/MixerModel.h"
@@ -328,3 +332,57 @@ TEST (FactoryMenus, LoopBackItemsCarryTheModelsTextsAndTickTheCurrentSource)
         }
     }
 }
+
+//==============================================================================
+namespace
+{
+struct MixerPartsCase
+{
+    const char* model;
+    int withoutUnit;
+    bool kivMixMaster, monitorSectionInMaster, monitorControls;
+};
+
+const MixerPartsCase mixerPartsCases[] {
+    { "kiv4", 0, false, false, false },
+    { "kiv8", 0, true, true, false },
+    { "kiv16", 0, false, false, true },
+    { "kiv8", 54, true, true, false },
+    { "kiv16", 54, false, false, true },
+};
+
+struct FactoryMixerParts : testing::TestWithParam<MixerPartsCase> {};
+} // namespace
+
+TEST_P (FactoryMixerParts, TheMixerWindowGetsTheModelsSectionsEvenWithoutAMonitorController)
+{
+    const auto& c = GetParam();
+    juce::ApplicationCommandManager commands;
+    PanelCommandManager::Scoped scopedCommands { commands };
+    testsupport::ScopedDefaultLook<KivLookAndFeel> look;
+    ConnectedProduct kiv (c.model, c.withoutUnit);
+    ASSERT_NE (kiv.factory, nullptr);
+    testsupport::ScopedOnDesktop::prepareDisplay();
+    if (c.withoutUnit == 54)
+        ASSERT_EQ (kiv.device->getMonitorControllerModel(), nullptr);
+
+    const int mixerWindow = std::string (c.model) == "kiv4" ? 2 : 0;
+    const auto& descriptors = kiv.definition->getWindowDescriptors();
+    auto window = kiv.factory->createWindow (mixerWindow, descriptors.at (mixerWindow), nullptr, 2, {});
+    auto* console = dynamic_cast<ConsoleWindow*> (window.get());
+    ASSERT_NE (console, nullptr);
+    auto& content = dynamic_cast<ModernWindowContent&> (console->getWindowContent());
+
+    auto& master = content.getMasterSection();
+    ASSERT_GT (master.getNumStrips(), 0);
+    EXPECT_EQ (dynamic_cast<KivMixMasterComponent*> (master.getStrip (0)) != nullptr, c.kivMixMaster);
+    EXPECT_NE (dynamic_cast<MixMasterComponent*> (master.getStrip (0)), nullptr);
+    EXPECT_EQ (dynamic_cast<MonitorSectionComponent*> (master.getCustomComponent()) != nullptr, c.monitorSectionInMaster);
+    EXPECT_EQ (dynamic_cast<MonitorSectionComponent*> (content.getMonitorControls()) != nullptr, c.monitorControls);
+
+    window.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P (Factories, FactoryMixerParts, testing::ValuesIn (mixerPartsCases),
+                          [] (const auto& info)
+                          { return std::string (info.param.model) + (info.param.withoutUnit != 0 ? "WithoutMonitorController" : ""); });
