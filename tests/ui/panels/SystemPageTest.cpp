@@ -6,6 +6,8 @@
 #include "device/UacStatus.h"
 #include "models/MonitorControllerModel.h"
 #include "models/SystemModel.h"
+#include "products/KivRackProductDefinition.h"
+#include "products/ProductDefinitionBase.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/ScopedDefaultLook.h"
 #include "tests/support/ScopedOnDesktop.h"
@@ -45,10 +47,34 @@ struct ScopedAnswer
     int asked = 0;
 };
 
-/** A KIV 16 with its system page on the display. */
+/** The rack model with only one optical input port. */
+class OnePortRack : public ProductDefinitionBase
+{
+public:
+    OnePortRack() : ProductDefinitionBase (constants(), parts()) {}
+
+    std::unique_ptr<ProductFactory> createFactory (TessmarInterface&) const override { return {}; }
+
+private:
+    static Constants constants()
+    {
+        return { "KIV 16", 10, 1, SupportPage::supportSite, true, false, false, 8, 1, 2, true, 22, true, true };
+    }
+
+    static const Parts& parts()
+    {
+        const auto& rack = KivRackProductDefinition::instance();
+        static const std::vector<Command> noCommands;
+        static const Parts rackParts { rack.getChannelLayoutDefinition(), rack.getRoutingDefinition(),
+                                       rack.getFunctionKeysDefinition(), rack.getWindowDescriptors(), noCommands };
+        return rackParts;
+    }
+};
+
+/** A KIV 16 (or the given rack product) with its system page on the display. */
 struct SystemPage
 {
-    SystemPage() : kiv ("kiv16")
+    explicit SystemPage (const ProductDefinition* product = nullptr) : kiv ("kiv16", product)
     {
         testsupport::ScopedOnDesktop::prepareDisplay();
         system().timerCallback(); // the driver's rate
@@ -474,4 +500,34 @@ TEST (TalkbackSetup, LinkingAPairDropsItsRightInputAndAnOpticalFormatChangeFalls
     EXPECT_EQ (list.getSelectedId(), TalkbackSetupComponent::noneId);
     for (auto& w : kiv.talkbackWrites())
         EXPECT_EQ (w.value, 0xFF) << "only the monitor controller's own revalidation";
+}
+
+TEST (SystemPage, WithOneOpticalInputTheSecondDigitalClockChangesNoButton)
+{
+    const OnePortRack product;
+    SystemPage kiv (&product);
+    ASSERT_EQ (kiv.page->getNumClockButtons(), 2);
+    EXPECT_EQ (kiv.page->getNumInputFormatButtons(), 2);
+
+    click (kiv.page->getClockButton (1));
+    ASSERT_TRUE (kiv.page->getClockButton (1).getToggleState());
+
+    kiv.system().setClockSource (SystemModel::opticalClock2);
+    EXPECT_TRUE (kiv.page->getClockButton (1).getToggleState());
+    EXPECT_FALSE (kiv.page->getClockButton (0).getToggleState());
+    EXPECT_EQ (kiv.page->getPreferredClockIndex(), 1);
+}
+
+TEST (SystemPage, ALitClockLedShowsItsStateColour)
+{
+    SystemPage kiv;
+    auto& led = kiv.page->getClockLed (0);
+    led.setVisible (true);
+    led.setState (SystemModel::locked);
+    const auto picture = led.createComponentSnapshot (led.getLocalBounds());
+    const auto centre = picture.getPixelAt (picture.getWidth() / 2, picture.getHeight() / 2);
+    const juce::Colour green (0xFF1BC388);
+    EXPECT_NEAR (centre.getRed(), green.getRed(), 3);
+    EXPECT_NEAR (centre.getGreen(), green.getGreen(), 3);
+    EXPECT_NEAR (centre.getBlue(), green.getBlue(), 3);
 }
