@@ -4,6 +4,7 @@
 
 #include "device/ClockManager.h"
 #include "device/UacStatus.h"
+#include "device/UacXUTessmarMonitorController.h"
 #include "models/MonitorControllerModel.h"
 #include "models/SystemModel.h"
 #include "products/KivRackProductDefinition.h"
@@ -395,6 +396,12 @@ TEST (SystemPage, MonoButtonsFunctionKeyAndTrimsWriteTheMonitorController)
     kiv.kiv.clearLog();
     kiv.page->componentMouseUp (mouseEvent (*kiv.page->getDimSlider(), juce::ModifierKeys::altModifier));
     EXPECT_DOUBLE_EQ (monitor.getDimAttenuation(), -15.0);
+    EXPECT_EQ (kiv.kiv.bytesWritten (monitorUnit, UacLib::UacXUTessmarMonitorController::dimAttenuationControl, 0),
+               (std::vector<uint8_t> { 0x00, 0xF1 }));
+
+    // Unmoved: released again with Alt, it writes the default again.
+    kiv.kiv.clearLog();
+    kiv.page->componentMouseUp (mouseEvent (*kiv.page->getDimSlider(), juce::ModifierKeys::altModifier));
     EXPECT_FALSE (kiv.kiv.writes().empty());
     if (auto* alt = kiv.page->getAltSlider())
     {
