@@ -133,13 +133,13 @@ INSTANTIATE_TEST_SUITE_P (
                    "Show Mixer | -- | About KIV | Visit KIV Knowledge Base | Register Product | Check for Updates | --"
                    " | Set ASIO Buffer Size [{SIZES}] | Set Sample Rate [{RATES}]{FACTORY} | -- | Quit" },
         MenuCase { "Kiv8MixerOpen", "kiv8", "KIV 8", State::mixerOpen, "File, View, Setup, Help", fileWindow,
-                   "?Show Analogue Inputs | ?Show DAW Returns | -- | Show Mic Pre Controls | --",
+                   "?Show Analogue Inputs (on) | ?Show DAW Returns (on) | -- | Show Mic Pre Controls | --",
                    "Set ASIO Buffer Size [{SIZES}] | -- | Set Sample Rate [{RATES}]{FACTORY} | -- | Enable Artist Mix",
                    helpConnected,
                    "Show Mixer (off) | -- | About KIV | Visit KIV Knowledge Base | Register Product | Check for Updates | --"
                    " | Set ASIO Buffer Size [{SIZES}] | Set Sample Rate [{RATES}]{FACTORY} | -- | Quit" },
         MenuCase { "Kiv16MixerOpen", "kiv16", "KIV 16", State::mixerOpen, "File, View, Setup, Help", fileWindow,
-                   "?Show Analogue Inputs | ?Show Digital Inputs | ?Show DAW Returns | -- | Show Mic Pre Controls | --"
+                   "?Show Analogue Inputs (on) | ?Show Digital Inputs | ?Show DAW Returns (on) | -- | Show Mic Pre Controls | --"
                    " | Show System Panel",
                    "Set ASIO Buffer Size [{SIZES}] | -- | Set Sample Rate [{RATES}]{FACTORY} | -- | Store Standalone State",
                    helpConnected,

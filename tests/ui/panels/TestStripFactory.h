@@ -4,12 +4,10 @@
 
 namespace panelstests
 {
-/** The strip creators of the three models' factories, for the strip and container tests
-    until the real factories build them: solo and mute on KIV 8 and KIV 16, the optional row
-    on KIV 16, preamp strips with 0 (KIV 8) or 2 (KIV 16) instrument inputs and none on
-    KIV 4; the master section (with its colour indicator on KIV 8 and KIV 4, and on KIV 8 a
-    monitor section around the logo panel at its foot), the mix-master strips and the KIV 16's
-    monitor section. Everything else answers null. */
+/** The three models' real factories, counted, for the strip, container and section tests:
+    strips, mix-master strips and monitor controls come from the model's factory; the master
+    section is the model's, built with this factory so that its strips are counted.
+    Everything else answers null. */
 class TestStripFactory : public ProductFactoryBase
 {
 public:
@@ -20,7 +18,8 @@ public:
         kiv16
     };
 
-    TestStripFactory (TessmarInterface& device, Model model) : ProductFactoryBase (device), model (model) {}
+    TestStripFactory (TessmarInterface& device, Model modelToMake);
+    ~TestStripFactory() override;
 
     std::unique_ptr<ModernChannelStripComponent> createChannelStrip (int mixIndex, bool inputControls, InputChannelModel& channel,
                                                                      InputChannelModel* partner) override;
@@ -43,5 +42,6 @@ public:
 
 private:
     const Model model;
+    std::unique_ptr<ProductFactoryBase> real;
 };
 } // namespace panelstests
