@@ -127,7 +127,7 @@ ModernWindowContent::~ModernWindowContent()
     if (monitor != nullptr)
         monitor->removeListener (this);
 
-    // The pages go first: their store writes through this content's saved state.
+    // The pages go first: their store holds this content as its saved state.
     presetPages.reset();
 
     // A notice still on screen goes with the content.

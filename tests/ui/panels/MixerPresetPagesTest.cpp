@@ -1,7 +1,7 @@
 // The preset pages over the modern content of a real KIV 8 mixer window on the display:
 // a double click on a row (through the window, with the display's pointer) loads the preset
 // and the pages close while the window stays; a name saved becomes a preset file; Escape
-// closes either page.
+// closes either page; the window closes cleanly with a page open.
 
 #include "models/InputControlModel.h"
 #include "models/MixerModel.h"
@@ -10,6 +10,7 @@
 #include "tests/ui/panels/MixerWindowFixture.h"
 #include "tests/support/ScreenPointer.h"
 #include "ui/look/AccessibilityAnnouncer.h"
+#include "ui/widgets/MeterTimer.h"
 #include "ui/panels/FileManagementComponent.h"
 #include "ui/panels/PresetMessageBox.h"
 #include "ui/panels/PresetModel.h"
@@ -229,4 +230,20 @@ TEST_F (MixerPresets, EscapeClosesEitherPageAndTheWindowStays)
         EXPECT_TRUE (modeltests::writes (kiv.kiv).empty()) << "closing writes nothing";
     }
     EXPECT_EQ (PresetStore::getPresetNames (*kiv.kiv.definition), juce::StringArray ("Bright"));
+}
+
+TEST_F (MixerPresets, ClosingTheWindowWithAPageOpenIsClean)
+{
+    savePreset ("Bright");
+    content().showLoadPresetPage();
+    auto* page = pages().getLoadPage();
+    ASSERT_NE (page, nullptr);
+    ASSERT_TRUE (pageSettled (*page));
+    ASSERT_TRUE (pages().getOverlay().holdsMeterPause());
+    const int pausesBefore = MeterTimer::getInstance()->getNumPauses();
+
+    kiv.window.reset(); // the content, its pages and their store go with it
+    testsupport::runMessageLoopFor (100);
+    EXPECT_EQ (closeRequests, 0);
+    EXPECT_EQ (MeterTimer::getInstance()->getNumPauses(), pausesBefore - 1) << "the meters must run again";
 }
