@@ -144,7 +144,10 @@ void ConsoleApplication::anotherInstanceStarted (const juce::StringArray& argume
     else if (arguments.size() == 1 && arguments[0] == "-hide")
         commandManager->invokeDirectly (CommandIds::close, true);
     else
+    {
         windowManager->restoreWindows();
+        windowManager->openMainWindowWithoutTray();
+    }
 }
 
 void ConsoleApplication::systemRequestedQuit()

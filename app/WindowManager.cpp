@@ -2,6 +2,10 @@
 
 #include "app/AppMessageBox.h"
 #include "app/CommandLine.h"
+#include "app/DesktopOpener.h"
+#include "app/MenuBuilder.h"
+#include "app/WindowManagerCommands.h"
+#include "ui/panels/PanelCommandManager.h"
 #include "app/presets/PresetStore.h"
 #include "app/registration/ProductRegistrationDialogue.h"
 #include "app/shell/QoroSystemTrayIcon.h"
@@ -24,9 +28,8 @@
 #include "ui/look/KivLookAndFeel.h"
 #include "ui/look/QoroLookAndFeel.h"
 #include "ui/look/QoroModernLookAndFeel.h"
-
+#include "ui/panels/PresetManagmentInterface.h"
 #include "ui/panels/StatefulDocumentWindow.h"
-
 
 namespace
 {
@@ -37,10 +40,6 @@ void log (const juce::String& line)
 {
     platform::DebugOutput::write (line.toStdString());
 }
-
-/** A window's state element, whichever way the window hands it over. */
-std::unique_ptr<juce::XmlElement> owned (juce::XmlElement* element) { return std::unique_ptr<juce::XmlElement> (element); }
-std::unique_ptr<juce::XmlElement> owned (std::unique_ptr<juce::XmlElement> element) { return element; }
 
 const char* lookName (int look)
 {
@@ -85,7 +84,14 @@ WindowManager::WindowManager (juce::ApplicationCommandManager& manager, Options 
     lookObject = makeLook (look);
     juce::LookAndFeel::setDefaultLookAndFeel (lookObject.get());
 
+    // The manual's command exists only when the manual was there at start-up.
+    manual = WindowManagerCommands::manualFile (juce::File::getCurrentWorkingDirectory());
+    if (! manual.existsAsFile())
+        manual = juce::File();
+
     setApplicationCommandManagerToWatch (&commandManager);
+    // The window contents and panels register their own commands with the same manager.
+    PanelCommandManager::set (&commandManager);
     if (auto* app = juce::JUCEApplication::getInstance())
         commandManager.registerAllCommandsForTarget (app);
     commandManager.registerAllCommandsForTarget (this);
@@ -117,7 +123,16 @@ WindowManager::~WindowManager()
     if (devices != nullptr)
         devices->removeListener (this);
 
+    // Everything drawn in the look goes before it: the windows and the firmware dialogues
+    // (a dialogue still writing the interface waits for its worker when deleted).
     windows.clear();
+    if (firmwareDialog != nullptr)
+        firmwareDialog->removeListener (this);
+    firmwareDialog.reset();
+    updateSourceDialog.reset();
+    if (PanelCommandManager::get() == &commandManager)
+        PanelCommandManager::set (nullptr);
+
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     lookObject.reset();
     gui.reset();
@@ -125,11 +140,6 @@ WindowManager::~WindowManager()
     trayIcon.reset();
     deviceObject.reset();
     topology.reset();
-
-    if (firmwareDialog != nullptr)
-        firmwareDialog->removeListener (this);
-    firmwareDialog.reset();
-    updateSourceDialog.reset();
 }
 
 //==============================================================================
@@ -138,9 +148,7 @@ void WindowManager::startDeviceMonitoring()
     devices = options.devices != nullptr ? options.devices : UacLib::UsbDevices::getInstance();
     devices->addListener (this);
     deviceAdded (nullptr);
-
-    if (! hasAnythingOpen())
-        openMainWindowWithoutTray();
+    openMainWindowWithoutTray();
 }
 
 void WindowManager::setPresetFile (const juce::String& text)
@@ -196,6 +204,15 @@ void WindowManager::invokeAsync (juce::CommandID command)
     commandManager.invokeDirectly (command, true);
 }
 
+void WindowManager::callAsyncWhileAlive (std::function<void (WindowManager&)> call)
+{
+    juce::MessageManager::callAsync ([weak = std::weak_ptr<WindowManager*> (self), call = std::move (call)]
+    {
+        if (auto alive = weak.lock(); alive != nullptr && *alive != nullptr)
+            call (**alive);
+    });
+}
+
 void WindowManager::bringWindowsForward()
 {
     for (auto& [number, window] : windows)
@@ -208,8 +225,9 @@ void WindowManager::bringWindowsForward()
 
 void WindowManager::openMainWindowWithoutTray()
 {
-    // Without a notification area the tray icon's double click, the only other way to the
-    // main window, does not exist.
+    if (hasAnythingOpen())
+        return;
+
     const auto hasTray = options.hasNotificationArea ? options.hasNotificationArea() : SystemTrayProbe::hasTrayManager();
     if (! hasTray && deviceObject != nullptr && windows.empty())
         openWindow (mainWindow, false);
@@ -284,7 +302,7 @@ bool WindowManager::connectDevice()
     if (showRegistration)
         invokeAsync (CommandIds::registerProduct);
 
-    commandManager.commandStatusChanged();
+    commandsChanged();
     return true;
 }
 
@@ -387,9 +405,16 @@ void WindowManager::setGuiType (int newLook)
     const bool anyClosed = closeAllWindows();
     juce::LookAndFeel::setDefaultLookAndFeel (newLookObject.get());
     lookObject = std::move (newLookObject);
+    commandsChanged();
 
     if (anyClosed)
         restoreWindows();
+}
+
+void WindowManager::commandsChanged()
+{
+    commandManager.commandStatusChanged();
+    menuItemsChanged();
 }
 
 //==============================================================================
@@ -417,7 +442,10 @@ bool WindowManager::openWindow (int number, bool toggle)
             TRANS ("The software mixer will load your previous settings which will override the value of the monitor mix knob, do you wish to continue?"),
             look, true, 1);
 
-        if (! answer.ok || ! deviceStillConnected (connected) || deviceObject == nullptr)
+        // Anything may have happened while the question showed: the interface gone, an update
+        // begun, the same window opened from the tray.
+        if (! answer.ok || ! deviceStillConnected (connected) || deviceObject == nullptr || factory == nullptr
+            || firmwareDialog != nullptr || updateSourceDialog != nullptr || windows.count (number) != 0)
             return false;
 
         deviceObject->setSoftwareMixerMode (true);
@@ -428,8 +456,9 @@ bool WindowManager::openWindow (int number, bool toggle)
     if (entry == descriptors.end() || ! entry->second.canOpen)
         return false;
 
-    std::unique_ptr<StatefulDocumentWindow> window (
-        factory->createWindow (number, entry->second, this, look, [this, number] { closeWindow (number); }));
+    // The close button's call must return before its window goes.
+    auto onClose = [this, number] { callAsyncWhileAlive ([number] (WindowManager& wm) { wm.closeWindow (number); }); };
+    auto window = factory->createWindow (number, entry->second, this, look, onClose);
 
     if (window == nullptr)
         return false;
@@ -443,7 +472,7 @@ bool WindowManager::openWindow (int number, bool toggle)
     windows[number] = std::move (window);
     reopenAfterUpdate = false;
     updateTrayIcon();
-    commandManager.commandStatusChanged();
+    commandsChanged();
     return true;
 }
 
@@ -458,7 +487,7 @@ bool WindowManager::closeWindow (int number)
     windows.erase (it);
     window.reset();
     updateTrayIcon();
-    commandManager.commandStatusChanged();
+    commandsChanged();
     return true;
 }
 
@@ -483,7 +512,7 @@ void WindowManager::storeWindowState (int number)
     if (it == windows.end() || gui == nullptr)
         return;
 
-    auto state = owned (it->second->saveState());
+    auto state = it->second->saveState();
     if (state == nullptr)
         return;
 
@@ -547,7 +576,7 @@ void WindowManager::restoreWindows()
         return;
     }
 
-    commandManager.commandStatusChanged();
+    commandsChanged();
 
     if (factory == nullptr)
     {
@@ -567,10 +596,36 @@ void WindowManager::restoreWindows()
     updateTrayIcon();
 }
 
+void WindowManager::showPresetPage (bool load)
+{
+    openWindow (presetWindow, false);
+
+    auto presetsOf = [] (StatefulDocumentWindow& window)
+    {
+        return dynamic_cast<PresetManagmentInterface*> (window.getContentComponent());
+    };
+
+    PresetManagmentInterface* presets = nullptr;
+    if (auto it = windows.find (presetWindow); it != windows.end())
+        presets = presetsOf (*it->second);
+
+    for (auto it = windows.begin(); presets == nullptr && it != windows.end(); ++it)
+        presets = presetsOf (*it->second);
+
+    if (presets == nullptr)
+        return;
+
+    if (load)
+        presets->showLoadPresetPage();
+    else
+        presets->showSavePresetPage();
+}
+
 //==============================================================================
 void WindowManager::checkForUpdates()
 {
-    if (firmwareDialog != nullptr || product == nullptr)
+    // A second check while the chooser shows would delete the chooser under its own modal loop.
+    if (firmwareDialog != nullptr || updateSourceDialog != nullptr || product == nullptr)
         return;
 
     auto* connected = device;
@@ -608,7 +663,10 @@ void WindowManager::checkForUpdates()
 
     // Unplugged while the chooser showed: nothing left to update.
     if (! deviceStillConnected (connected))
+    {
+        abandonUpdateFlow();
         return;
+    }
 
     auto dialog = std::make_unique<FirmwareUpdateDialogue> (path, device, look, product->restoresFactoryImageFirst(),
                                                             product->requiresFirmwareMagic());
@@ -622,6 +680,7 @@ void WindowManager::checkForUpdates()
         if (! deviceStillConnected (connected))
         {
             openDialogueCounted (false);
+            abandonUpdateFlow();
             return;
         }
 
@@ -642,6 +701,17 @@ void WindowManager::checkForUpdates()
         invokeAsync (CommandIds::showWindow0);
 }
 
+void WindowManager::abandonUpdateFlow()
+{
+    // No windows can reopen without the interface: a removal that did not end the program
+    // because of them ends it now.
+    const bool removalPutOff = reopenAfterUpdate;
+    reopenAfterUpdate = false;
+    updateTrayIcon();
+    if (removalPutOff && device == nullptr && ! updateStarted && firmwareDialog == nullptr)
+        requestQuit();
+}
+
 void WindowManager::firmwareUpdateStarting()
 {
     if (device != nullptr)
@@ -653,13 +723,8 @@ void WindowManager::firmwareUpdateStarting()
 void WindowManager::firmwareUpdateDialogueClosed()
 {
     // Deleted after the dialogue's own call has returned.
-    juce::MessageManager::callAsync ([weak = std::weak_ptr<WindowManager*> (self)]
+    callAsyncWhileAlive ([] (WindowManager& wm)
     {
-        auto alive = weak.lock();
-        if (alive == nullptr || *alive == nullptr)
-            return;
-
-        auto& wm = **alive;
         if (wm.firmwareDialog != nullptr)
             wm.firmwareDialog->removeListener (&wm);
         wm.firmwareDialog.reset();
@@ -703,8 +768,7 @@ void WindowManager::deviceRemoved (UacLib::UsbDevice* removed)
     factory.reset();
     topology.reset();
     device = nullptr;
-    menuItemsChanged();
-    commandManager.commandStatusChanged();
+    commandsChanged();
 
     if (! updateStarted && ! reopenAfterUpdate && firmwareDialog == nullptr)
         requestQuit();
@@ -743,11 +807,7 @@ void WindowManager::registrationClosed (bool dontShowAgain, bool deleteRequest)
 {
     if (deleteRequest)
     {
-        juce::MessageManager::callAsync ([weak = std::weak_ptr<WindowManager*> (self)]
-        {
-            if (auto alive = weak.lock(); alive != nullptr && *alive != nullptr)
-                (*alive)->registration.reset();
-        });
+        callAsyncWhileAlive ([] (WindowManager& wm) { wm.registration.reset(); });
         return;
     }
 
@@ -769,109 +829,100 @@ void WindowManager::deleteRegistrationPage()
 }
 
 //==============================================================================
-juce::StringArray WindowManager::getMenuBarNames()
+void WindowManager::showAbout()
 {
-    return { "File", "Help" };
+    openDialogueCounted (true);
+    AppMessageBox::run (WindowManagerCommands::aboutTitle(), WindowManagerCommands::aboutText(), look);
+    openDialogueCounted (false);
 }
 
-juce::PopupMenu WindowManager::getMenuForIndex (int index, const juce::String&)
+//==============================================================================
+juce::StringArray WindowManager::getMenuBarNames()
 {
-    juce::PopupMenu menu;
-    if (index == 0)
-    {
-        menu.addCommandItem (&commandManager, CommandIds::close);
-        menu.addSeparator();
-        menu.addCommandItem (&commandManager, CommandIds::quit);
-    }
-    else
-    {
-        menu.addCommandItem (&commandManager, CommandIds::checkForUpdates);
-        menu.addCommandItem (&commandManager, CommandIds::registerProduct);
-    }
-    return menu;
+    return MenuBuilder::getMenuBarNames ({ commandManager, product, device != nullptr, deviceObject.get(), factory.get(), look });
+}
+
+juce::PopupMenu WindowManager::getMenuForIndex (int index, const juce::String& name)
+{
+    juce::ignoreUnused (index);
+    return MenuBuilder::getMenu ({ commandManager, product, device != nullptr, deviceObject.get(), factory.get(), look }, name);
 }
 
 std::unique_ptr<juce::PopupMenu> WindowManager::createTrayMenu()
 {
-    auto menu = std::make_unique<juce::PopupMenu>();
-    if (product != nullptr && product->getWindowDescriptors().count (mainWindow) != 0)
-        menu->addCommandItem (&commandManager, CommandIds::showWindow0);
-    menu->addSeparator();
-    if (device != nullptr)
-        menu->addCommandItem (&commandManager, CommandIds::registerProduct);
-    menu->addCommandItem (&commandManager, CommandIds::checkForUpdates);
-    menu->addSeparator();
-    menu->addCommandItem (&commandManager, CommandIds::quit);
-    return menu;
+    return MenuBuilder::createTrayMenu ({ commandManager, product, device != nullptr, deviceObject.get(), factory.get(), look });
 }
 
 juce::ApplicationCommandTarget* WindowManager::getNextCommandTarget()
 {
+    if (auto it = windows.find (mainWindow); it != windows.end())
+        if (auto* content = dynamic_cast<juce::ApplicationCommandTarget*> (it->second->getContentComponent()))
+            return content;
+
     return deviceObject.get();
 }
 
 void WindowManager::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray ({ CommandIds::close, CommandIds::quit, CommandIds::checkForUpdates, CommandIds::showWindow0,
-                         CommandIds::restoreState, CommandIds::registerProduct });
+    WindowManagerCommands::getAllCommands (commands, manual != juce::File());
 }
 
 void WindowManager::getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info)
 {
-    const auto general = "General";
-    switch (id)
-    {
-        case CommandIds::close:
-            info.setInfo ("Close", "Close the mixer window.", general, 0);
-            info.addDefaultKeypress ('w', juce::ModifierKeys::commandModifier);
-            info.setActive (! windows.empty());
-            break;
-        case CommandIds::quit:
-            info.setInfo ("Quit", "Quit.", general, 0);
-            info.addDefaultKeypress ('q', juce::ModifierKeys::commandModifier);
-            break;
-        case CommandIds::checkForUpdates:
-            info.setInfo ("Check for Updates", "Checks for Software and Firmware updates.", general, 0);
-            info.setActive (device != nullptr);
-            break;
-        case CommandIds::showWindow0:
-        {
-            info.setInfo ("Show Window", "Displays the main window.", general, 0);
-            bool listed = false;
-            if (device != nullptr && product != nullptr)
-            {
-                const auto& descriptors = product->getWindowDescriptors();
-                if (auto it = descriptors.find (mainWindow); it != descriptors.end())
-                {
-                    info.shortName = it->second.menuText;
-                    info.description = it->second.description;
-                    listed = true;
-                }
-            }
-            info.setActive (listed && windows.count (mainWindow) == 0);
-            break;
-        }
-        case CommandIds::restoreState:
-            info.setInfo ("Restore state", "Restore previous state", general, 0);
-            break;
-        case CommandIds::registerProduct:
-            info.setInfo ("Register Product", "Register your Tessmar product.", general, 0);
-            break;
-        default:
-            break;
-    }
+    WindowManagerCommands::State state;
+    state.product = product;
+    state.connected = device != nullptr;
+    state.look = look;
+    state.anyWindowOpen = ! windows.empty();
+    state.isWindowOpen = [this] (int number) { return isWindowOpen (number); };
+    state.firmwareFlowOpen = firmwareFlowOpen();
+    WindowManagerCommands::getCommandInfo (id, info, state);
 }
 
 bool WindowManager::perform (const InvocationInfo& info)
 {
+    if (const auto window = WindowManagerCommands::windowForCommand (info.commandID); window >= 0)
+    {
+        // Not while the interface's firmware is being replaced: the window would go with it.
+        if (! firmwareFlowOpen())
+            openWindow (window, window != mainWindow);
+        return true;
+    }
+
     switch (info.commandID)
     {
+        case CommandIds::open:            showPresetPage (true); return true;
+        case CommandIds::save:            showPresetPage (false); return true;
         case CommandIds::close:           closeAllWindows(); return true;
         case CommandIds::quit:            requestQuit(); return true;
         case CommandIds::checkForUpdates: checkForUpdates(); return true;
-        case CommandIds::showWindow0:     openWindow (mainWindow, false); return true;
+        case CommandIds::about:           showAbout(); return true;
+        case CommandIds::classicLook:     setGuiType (0); return true;
+        case CommandIds::modernLook:      setGuiType (1); return true;
         case CommandIds::restoreState:    reloadState(); return true;
-        case CommandIds::registerProduct: openRegistrationPage(); return true;
-        default:                          return false;
+
+        case CommandIds::openManual:
+            if (manual.existsAsFile())
+                DesktopOpener::open (manual.getFullPathName());
+            else
+                log ("The manual " + manual.getFullPathName() + " is gone");
+            return true;
+
+        case CommandIds::visitTessmarKnowledgeBase:
+            DesktopOpener::open (WindowManagerCommands::makersKnowledgeBase().toString (true));
+            return true;
+
+        case CommandIds::visitProductKnowledgeBase:
+            if (product != nullptr)
+                DesktopOpener::open (product->getSupportUrl().toString (true));
+            return true;
+
+        case CommandIds::registerProduct:
+            if (! firmwareFlowOpen())
+                openRegistrationPage();
+            return true;
+
+        default:
+            return false;
     }
 }

@@ -76,6 +76,16 @@ public:
     void setGuiType (int newLook);
     void checkForUpdates();
     void openRegistrationPage();
+    /** The About box: modal, counted as an open dialogue while it shows. */
+    void showAbout();
+
+    /** The load (true) or save page of the preset window, else of the first open window whose
+        content manages presets. */
+    void showPresetPage (bool load);
+
+    /** Without a notification area, opens the main window when nothing else is open: the
+        tray icon's double click, the only other way to it, does not exist. */
+    void openMainWindowWithoutTray();
 
     /** Quits now, or when a running firmware transfer has ended (the dialogue must not go
         while it writes the interface). */
@@ -98,6 +108,8 @@ public:
     bool isFirmwareUpdating() const;
     bool isQuitPending() const noexcept { return quitPending; }
     bool hasAnythingOpen() const;
+    /** The manual found at start-up (its command is registered); a non-existent file when none was. */
+    const juce::File& getManual() const noexcept { return manual; }
 
     //==============================================================================
     // juce::MenuBarModel (the full menus and the tray menu are the command table's)
@@ -128,12 +140,17 @@ private:
     void bringWindowsForward();
     void updateTrayIcon();
     void invokeAsync (juce::CommandID command);
+    /** Runs the call later on the message thread, unless this object has gone by then. */
+    void callAsyncWhileAlive (std::function<void (WindowManager&)> call);
     void openDialogueCounted (bool opened);
+    /** The interface went while the update flow waited for the user. */
+    void abandonUpdateFlow();
     bool firmwareBelowMinimum() const;
     void showFirmwareRequired();
     bool deviceStillConnected (UacLib::UsbDevice* expected) const;
-    void openMainWindowWithoutTray();
     void registrationClosed (bool dontShowAgain, bool deleteRequest);
+    bool firmwareFlowOpen() const noexcept { return firmwareDialog != nullptr || updateSourceDialog != nullptr; }
+    void commandsChanged();
     void deleteRegistrationPage();
 
     juce::ApplicationCommandManager& commandManager;
@@ -160,6 +177,7 @@ private:
     bool showRegistration = true;
     int openDialogs = 0;
     juce::File presetFile;
+    juce::File manual;
 
     /** Lets asynchronous calls find out that this object is gone. */
     std::shared_ptr<WindowManager*> self;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "products/ProductFactoryUiTypes.h"
 #include "products/WindowDescriptor.h"
 
 #include <functional>
@@ -40,28 +39,21 @@ class ProductFactory
 public:
     virtual ~ProductFactory() = default;
 
-#if KIV_HAS_STATEFUL_DOCUMENT_WINDOW
     virtual std::unique_ptr<StatefulDocumentWindow> createWindow (int windowNumber,
                                                                   const WindowDescriptor& descriptor,
                                                                   juce::MenuBarModel* menuModel,
                                                                   int look,
                                                                   std::function<void()> onClose) = 0;
-#endif
 
-#if KIV_HAS_MASTER_SECTION
     virtual std::unique_ptr<MasterSectionComponent> createMasterSection (WindowContent& content) = 0;
-#endif
 
-#if KIV_HAS_MIX_MASTER
     virtual std::unique_ptr<MixMasterBaseComponent> createMixMaster (MixerOutputChannelModel& left,
                                                                      MixerOutputChannelModel& right,
                                                                      MonitorControllerModel* monitorController) = 0;
-#endif
 
     /** Null for models whose monitor controls live elsewhere. */
     virtual std::unique_ptr<juce::Component> createMonitorControls (WindowContent& content) = 0;
 
-#if KIV_HAS_CHANNEL_STRIP
     virtual std::unique_ptr<ModernChannelStripComponent> createChannelStrip (int mixIndex,
                                                                              bool inputControls,
                                                                              InputChannelModel& channel,
@@ -70,7 +62,6 @@ public:
     virtual std::unique_ptr<ModernChannelStripComponent> createTalkbackStrip (int mixIndex,
                                                                               bool inputControls,
                                                                               InputChannelModel& channel) = 0;
-#endif
 
     virtual std::unique_ptr<WindowContentComponent> createWindowContent (int windowNumber) = 0;
 

@@ -56,6 +56,8 @@ if [ -z "$app" ]; then
   exit 1
 fi
 
+# Ctrl+C here ends the application too (it saves its state on SIGTERM).
+trap 'kill -TERM "$app" 2>/dev/null || true; kill "$launcher" 2>/dev/null || true; exit 130' INT TERM
 echo "KIV is running (process $app). Quit with Ctrl+Q, or unplug: $bin/kiv-sim unplug --all"
 while kill -0 "$app" 2>/dev/null; do
   sleep 0.5

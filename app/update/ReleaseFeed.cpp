@@ -26,7 +26,15 @@ void debugLine (const juce::String& text)
 }
 
 std::mutex settingsLock;
-std::unique_ptr<ReleaseFeed::Settings> currentSettings;
+
+/** The settings in force, made on first use from the defaults. A function's static is made
+    after the framework's count of live string arrays and so is gone before that count is
+    checked at exit; a pointer at namespace scope outlived it and was reported as a leak. */
+ReleaseFeed::Settings& currentSettings()
+{
+    static ReleaseFeed::Settings settings = ReleaseFeed::defaultSettings();
+    return settings;
+}
 
 /** The one place feed text becomes JSON: size, nesting and number literals are checked first. */
 juce::Result parseGuarded (const juce::String& text, juce::var& result)
@@ -67,15 +75,13 @@ ReleaseFeed::Settings ReleaseFeed::defaultSettings()
 ReleaseFeed::Settings ReleaseFeed::getSettings()
 {
     std::lock_guard<std::mutex> guard (settingsLock);
-    if (currentSettings == nullptr)
-        currentSettings = std::make_unique<Settings> (defaultSettings());
-    return *currentSettings;
+    return currentSettings();
 }
 
 void ReleaseFeed::setSettings (const Settings& settings)
 {
     std::lock_guard<std::mutex> guard (settingsLock);
-    currentSettings = std::make_unique<Settings> (settings);
+    currentSettings() = settings;
 }
 
 juce::var ReleaseFeed::parse (const juce::String& text)

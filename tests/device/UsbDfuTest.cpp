@@ -7,6 +7,9 @@
 #include "sim/SimStatus.h"
 #include "tests/support/DebugCapture.h"
 
+#include <functional>
+#include <thread>
+
 using namespace UacLib;
 using dfutest::DfuRecorder;
 using dfutest::DeviceRecorder;
@@ -17,6 +20,27 @@ using testsupport::runMessageLoopUntil;
 namespace
 {
 constexpr int kiv16DefaultRelease = 0x0105;
+
+/** startDownload on a worker thread. However the test ends, the held loads are let go, the
+    message loop runs the status timer that ends the transfers, and the worker is waited for. */
+struct DownloadWorker
+{
+    explicit DownloadWorker (UsbDfu& dfu) : thread ([this, &dfu] { result = dfu.startDownload(); }) {}
+    ~DownloadWorker() { finish(); }
+
+    /** Whether startDownload returned. */
+    bool finish()
+    {
+        kivsim_dfu_hold_loads (0);
+        const bool returned = runMessageLoopUntil ([this] { return result.load() >= 0; }, 20000);
+        if (thread.joinable())
+            thread.join();
+        return returned;
+    }
+
+    std::atomic<int> result { -1 };
+    std::thread thread;
+};
 
 class UsbDfuTest : public DfuTestFixture
 {
@@ -31,6 +55,19 @@ protected:
         dfu->addListener (&recorder);
         EXPECT_EQ (dfu->loadFirmwareFile (writeFile (image.build()), true), statusSuccess);
         return dfu;
+    }
+
+    /** Waits for something another thread does while the message loop stands still. */
+    static bool waitWithoutMessages (const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() >= end)
+                return condition();
+            std::this_thread::yield();
+        }
+        return true;
     }
 
     bool transferRunning()
@@ -211,8 +248,7 @@ TEST_F (UsbDfuTest, ARevertWhileADownloadRunsGives13)
     kivsim_dfu_set_speed (4000);
     auto dfu = loadedDfu (plug());
 
-    std::atomic<int> result { -1 };
-    std::thread worker ([&] { result = dfu->startDownload(); });
+    DownloadWorker worker (*dfu);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return transferRunning(); }));
 
     EXPECT_EQ (dfu->revertToFactoryImage(), statusDfuBusy);
@@ -220,9 +256,8 @@ TEST_F (UsbDfuTest, ARevertWhileADownloadRunsGives13)
     EXPECT_EQ (other.revertToFactoryImage(), statusDfuBusy) << "the driver itself is busy";
 
     kivsim_dfu_set_speed (0);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return result.load() >= 0; }, 20000));
-    worker.join();
-    EXPECT_EQ (result.load(), statusSuccess);
+    EXPECT_TRUE (worker.finish());
+    EXPECT_EQ (worker.result.load(), statusSuccess);
 }
 
 TEST_F (UsbDfuTest, ARevertWhoseStatusCannotBeReadGives12)
@@ -381,26 +416,25 @@ TEST_F (UsbDfuTest, TheMessageThreadNeverWaitsForAnImageBeingLoaded)
     // Every segment's load waits in the driver until released; meanwhile the message
     // thread still runs the status timer and answers at once.
     kivsim_dfu_hold_loads (1);
-    std::atomic<int> result { -1 };
-    std::thread worker ([&] { result = dfu->startDownload(); });
+    DownloadWorker worker (*dfu);
 
     for (int segment = 0; segment < 3; ++segment)
     {
         ASSERT_TRUE (runMessageLoopUntil ([] { return kivsim_dfu_loads_waiting() == 1; }));
-        testsupport::runMessageLoopFor (50);
         EXPECT_EQ (dfu->revertToFactoryImage(), statusDfuBusy);
         EXPECT_EQ (kivsim_dfu_loads_waiting(), 1u) << "the load is still under way, segment " << segment;
         EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_BUSY);
 
+        // The released load goes on to start its segment without the message thread. The
+        // loop must not run before the loads are held again: its status timer ends the
+        // segment (at once, at speed 0), and the worker would load the next segment unheld.
         kivsim_dfu_hold_loads (0);
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return transfers().size() == (size_t) segment + 1 || result.load() >= 0; }));
+        ASSERT_TRUE (waitWithoutMessages ([&] { return transfers().size() == (size_t) segment + 1 || worker.result.load() >= 0; }));
         kivsim_dfu_hold_loads (1);
     }
 
-    kivsim_dfu_hold_loads (0);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return result.load() >= 0; }, 20000));
-    worker.join();
-    EXPECT_EQ (result.load(), statusSuccess);
+    EXPECT_TRUE (worker.finish());
+    EXPECT_EQ (worker.result.load(), statusSuccess);
     EXPECT_EQ (transfers().size(), 3u);
 }
 

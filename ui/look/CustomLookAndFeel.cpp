@@ -1,5 +1,12 @@
 #include "ui/look/CustomLookAndFeel.h"
 
+#include "ui/look/FontCaches.h"
+
+CustomLookAndFeel::~CustomLookAndFeel()
+{
+    FontCaches::lookDestroyed (*this);
+}
+
 void CustomLookAndFeel::setColourIfUnset (int colourId, juce::Colour colour)
 {
     if (! isColourSpecified (colourId))

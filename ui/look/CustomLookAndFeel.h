@@ -35,7 +35,9 @@ class CustomLookAndFeel : public juce::LookAndFeel_V3,
 {
 public:
     CustomLookAndFeel() = default;
-    ~CustomLookAndFeel() override = default;
+    /** Empties the framework's font caches, which would go on handing out this look's
+        typefaces and glyph positions. */
+    ~CustomLookAndFeel() override;
 
     /** Sets the colour only when this look has none for the id yet. */
     void setColourIfUnset (int colourId, juce::Colour colour);

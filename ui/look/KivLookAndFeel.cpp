@@ -2,6 +2,7 @@
 
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/FaderScale.h"
+#include "ui/look/FittedText.h"
 #include "ui/look/LookAssets.h"
 #include "ui/look/OwnColourTable.h"
 #include "ui/look/PainterProperties.h"
@@ -466,8 +467,10 @@ void KivLookAndFeel::drawFaderScale (Graphics& g, int x, int y, int width, int h
         g.setColour (label.highlighted ? lit : normal);
         g.setFont (Font (label.index == FaderScale::numLabels - 1 ? 19.0f : 11.0f));
         g.drawLine (lx + 4.0f, (float) label.y, tickEnd, (float) label.y, 1.0f);
-        g.drawText (scaleLabels[label.index], Rectangle<float> (0.0f, (float) label.y - 5.5f, lx, 11.0f),
-                    Justification::centredRight, false);
+        // A narrow fader (the talkback strip's) leaves a column too narrow for "+6" or "10":
+        // the label is squashed or made smaller rather than cut to its first character.
+        FittedText::drawLine (g, scaleLabels[label.index], Rectangle<float> (0.0f, (float) label.y - 5.5f, lx, 11.0f),
+                              Justification::centredRight);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/look/QoroLookAndFeel.h"
 
 #include "ui/look/ClassicAssets.h"
+#include "ui/look/FontCaches.h"
 #include "ui/look/RoundedScrollbar.h"
 
 #include <cmath>
@@ -76,9 +77,9 @@ QoroLookAndFeel::QoroLookAndFeel()
 
 QoroLookAndFeel::~QoroLookAndFeel()
 {
-    // The framework's font cache would otherwise go on handing out this look's typefaces
-    // to every font after the look is gone.
-    Typeface::clearTypefaceCache();
+    // The framework's font caches would otherwise go on handing out this look's typefaces
+    // and glyph positions after the look is gone.
+    FontCaches::lookDestroyed (*this);
 }
 
 Image QoroLookAndFeel::getDialogueBackground (DialogueBackground which)
@@ -154,7 +155,7 @@ int QoroLookAndFeel::getDefaultScrollbarWidth()
 void QoroLookAndFeel::drawScrollbar (Graphics& g, ScrollBar& scrollbar, int x, int y, int width, int height,
                                      bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool, bool)
 {
-    drawRoundedScrollbar (*this, g, scrollbar, x, y, width, height, isScrollbarVertical, thumbStartPosition, thumbSize);
+    RoundedScrollbar::draw (*this, g, scrollbar, x, y, width, height, isScrollbarVertical, thumbStartPosition, thumbSize);
 }
 
 Font QoroLookAndFeel::getPopupMenuFont()

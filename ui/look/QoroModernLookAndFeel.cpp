@@ -2,9 +2,11 @@
 
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/FaderScale.h"
+#include "ui/look/FittedText.h"
 #include "ui/look/LookAssets.h"
 #include "ui/look/OwnColourTable.h"
 #include "ui/look/PainterProperties.h"
+#include "ui/look/RoundedScrollbar.h"
 
 using namespace juce;
 
@@ -162,86 +164,7 @@ int QoroModernLookAndFeel::scaleLabelY (int height, int index) noexcept
 void QoroModernLookAndFeel::drawScrollbar (Graphics& g, ScrollBar& scrollbar, int x, int y, int width, int height,
                                            bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool, bool)
 {
-    g.fillAll (scrollbar.findColour (ScrollBar::backgroundColourId));
-
-    Path slotPath, thumbPath;
-    const float slotIndent = jmin (width, height) > 15 ? 1.0f : 0.0f;
-    const float slotIndentx2 = slotIndent * 2.0f;
-    const float thumbIndent = slotIndent + 1.0f;
-    const float thumbIndentx2 = thumbIndent * 2.0f;
-    float gx1 = 0.0f, gy1 = 0.0f, gx2 = 0.0f, gy2 = 0.0f;
-
-    // As the framework's V2 scroll bar, with corners a quarter of the breadth instead of a half.
-    if (isScrollbarVertical)
-    {
-        slotPath.addRoundedRectangle ((float) x + slotIndent, (float) y + slotIndent, (float) width - slotIndentx2,
-                                      (float) height - slotIndentx2, ((float) width - slotIndentx2) * 0.25f);
-        if (thumbSize > 0)
-            thumbPath.addRoundedRectangle ((float) x + thumbIndent, (float) thumbStartPosition + thumbIndent,
-                                           (float) width - thumbIndentx2, (float) thumbSize - thumbIndentx2,
-                                           ((float) width - thumbIndentx2) * 0.25f);
-        gx1 = (float) x;
-        gx2 = (float) x + (float) width * 0.7f;
-    }
-    else
-    {
-        slotPath.addRoundedRectangle ((float) x + slotIndent, (float) y + slotIndent, (float) width - slotIndentx2,
-                                      (float) height - slotIndentx2, ((float) height - slotIndentx2) * 0.25f);
-        if (thumbSize > 0)
-            thumbPath.addRoundedRectangle ((float) thumbStartPosition + thumbIndent, (float) y + thumbIndent,
-                                           (float) thumbSize - thumbIndentx2, (float) height - thumbIndentx2,
-                                           ((float) height - thumbIndentx2) * 0.25f);
-        gy1 = (float) y;
-        gy2 = (float) y + (float) height * 0.7f;
-    }
-
-    const auto thumbColour = scrollbar.findColour (ScrollBar::thumbColourId);
-    Colour track1, track2;
-
-    if (scrollbar.isColourSpecified (ScrollBar::trackColourId) || isColourSpecified (ScrollBar::trackColourId))
-    {
-        track1 = track2 = scrollbar.findColour (ScrollBar::trackColourId);
-    }
-    else
-    {
-        track1 = thumbColour.overlaidWith (Colour (0x44000000));
-        track2 = thumbColour.overlaidWith (Colour (0x19000000));
-    }
-
-    g.setGradientFill (ColourGradient (track1, gx1, gy1, track2, gx2, gy2, false));
-    g.fillPath (slotPath);
-
-    if (isScrollbarVertical)
-    {
-        gx1 = (float) x + (float) width * 0.6f;
-        gx2 = (float) x + (float) width;
-    }
-    else
-    {
-        gy1 = (float) y + (float) height * 0.6f;
-        gy2 = (float) y + (float) height;
-    }
-
-    g.setGradientFill (ColourGradient (Colours::transparentBlack, gx1, gy1, Colour (0x19000000), gx2, gy2, false));
-    g.fillPath (slotPath);
-
-    g.setColour (thumbColour);
-    g.fillPath (thumbPath);
-
-    g.setGradientFill (ColourGradient (Colour (0x10000000), gx1, gy1, Colours::transparentBlack, gx2, gy2, false));
-    {
-        Graphics::ScopedSaveState state (g);
-
-        if (isScrollbarVertical)
-            g.reduceClipRegion (x + width / 2, y, width, height);
-        else
-            g.reduceClipRegion (x, y + height / 2, width, height);
-
-        g.fillPath (thumbPath);
-    }
-
-    g.setColour (Colour (0x4c000000));
-    g.strokePath (thumbPath, PathStrokeType (0.4f));
+    RoundedScrollbar::draw (*this, g, scrollbar, x, y, width, height, isScrollbarVertical, thumbStartPosition, thumbSize);
 }
 
 //==============================================================================
@@ -311,15 +234,21 @@ void QoroModernLookAndFeel::drawIlluminatedButtonText (Graphics& g, IlluminatedB
     }
 
     const auto font = getTextButtonFont (button, height);
-    g.setFont (font);
     const auto f = roundToInt (font.getHeight());
     const auto corner = jmin (width, height) / 2;
     const auto left = jmin (f, corner / (button.isConnectedOnLeft() ? 4 : 2) + 2);
     const auto right = jmin (f, corner / (button.isConnectedOnRight() ? 4 : 2) + 2);
     const auto textWidth = width - left - right;
 
-    if (textWidth > 0 && height > f)
-        g.drawFittedText (button.getButtonText(), left, (height - f) / 2 + 1, textWidth, f, Justification::centred, 1);
+    if (textWidth <= 0 || height <= f)
+        return;
+
+    // Square buttons of 35 to 46 pixels (the preamp's "48V" and "INST") leave less room than
+    // the text needs even squashed: it is then set lower, centred in the same box, instead of
+    // turning into "...".
+    const auto fitted = FittedText::fontToFit (font, button.getButtonText(), (float) textWidth);
+    g.setFont (fitted);
+    g.drawFittedText (button.getButtonText(), left, (height - f) / 2 + 1, textWidth, f, Justification::centred, 1);
 }
 
 void QoroModernLookAndFeel::drawToggleButton (Graphics& g, ToggleButton& button, bool shouldDrawButtonAsHighlighted,

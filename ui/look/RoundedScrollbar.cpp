@@ -2,8 +2,8 @@
 
 using namespace juce;
 
-void drawRoundedScrollbar (LookAndFeel& look, Graphics& g, ScrollBar& scrollbar, int x, int y, int width, int height,
-                           bool isScrollbarVertical, int thumbStartPosition, int thumbSize)
+void RoundedScrollbar::draw (LookAndFeel& look, Graphics& g, ScrollBar& scrollbar, int x, int y, int width, int height,
+                             bool isScrollbarVertical, int thumbStartPosition, int thumbSize)
 {
     g.fillAll (scrollbar.findColour (ScrollBar::backgroundColourId));
 

@@ -3,6 +3,7 @@
 #include "ui/look/AccessibilityAnnouncer.h"
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/CustomLookAndFeel.h"
+#include "ui/look/FittedText.h"
 
 void ModernCombinedMeterComponent::ClipButton::clicked (const juce::ModifierKeys& modifiers)
 {
@@ -22,7 +23,8 @@ ModernCombinedMeterComponent::ModernCombinedMeterComponent (std::function<void()
     meter.setInterceptsMouseClicks (false, false);
     levelLabel.setInterceptsMouseClicks (false, false);
 
-    levelLabel.setFont (juce::Font (10.0f));
+    levelLabel.setFont (juce::Font (labelFontHeight));
+    levelLabel.setBorderSize ({ 1, 0, 1, 0 });
     levelLabel.setJustificationType (juce::Justification::centred);
     levelLabel.setEditable (false, false, false);
     levelLabel.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
@@ -124,12 +126,23 @@ void ModernCombinedMeterComponent::resized()
     inner.removeFromBottom (juce::jmin (inner.getHeight(), labelHeight));
     meter.setBounds (inner);
     levelLabel.setBounds (getLocalBounds().removeFromBottom (juce::jmin (getHeight(), labelHeight)));
+    fitLabelFont();
+}
+
+void ModernCombinedMeterComponent::fitLabelFont()
+{
+    // The label is taller than two lines: a number wider than the meter would wrap ("-1" over
+    // "28"), so the font shrinks until the widest number, "-128", fits on one line.
+    const auto room = (float) levelLabel.getBorderSize().subtractedFrom (levelLabel.getLocalBounds()).getWidth();
+    const auto font = FittedText::fontToFit (juce::Font (labelFontHeight), "-128", room, 1.0f);
+    levelLabel.setFont (font);
 }
 
 void ModernCombinedMeterComponent::lookAndFeelChanged()
 {
     CustomLookAndFeelComponent::lookAndFeelChanged();
     updateLabelColour();
+    fitLabelFont();
 }
 
 void ModernCombinedMeterComponent::updateLabelColour()

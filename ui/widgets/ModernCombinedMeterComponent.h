@@ -24,6 +24,7 @@ public:
     static constexpr int clipStripHeight = 25;
     static constexpr int clipBarHeight = 9;
     static constexpr int labelHeight = 28;
+    static constexpr float labelFontHeight = 10.0f;
 
     explicit ModernCombinedMeterComponent (std::function<void()> clipReset = {}, bool showLabel = true);
     ~ModernCombinedMeterComponent() override;
@@ -67,6 +68,7 @@ private:
 
     void clipClicked (const juce::ModifierKeys& mods);
     void updateLabelColour();
+    void fitLabelFont();
 
     ModernMeterComponent meter { ModernMeterComponent::vertical };
     juce::Label levelLabel { "Level Label", "-128" };

@@ -70,21 +70,56 @@ public:
         startTimer (20);
     }
 
+    /** Runs when a box is seen, before it is answered. */
+    std::function<void()> onBox;
+
+    /** As an answer: press the dialog's "Next Button" (the firmware chooser's NEXT). */
+    static constexpr int pressNext = 100;
+
     juce::StringArray seen;
 
 private:
+    static juce::Button* findButton (juce::Component& c, const juce::String& name)
+    {
+        if (auto* b = dynamic_cast<juce::Button*> (&c); b != nullptr && b->getName() == name)
+            return b;
+        for (auto* child : c.getChildren())
+            if (auto* found = findButton (*child, name))
+                return found;
+        return nullptr;
+    }
+
     void timerCallback() override
     {
         auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
         if (modal == nullptr || ! modal->isShowing())
             return;
 
+        if (modal == pressed)
+            return;   // the press is on its way
+
         seen.add (modal->getName());
+        if (onBox)
+        {
+            stopTimer();
+            onBox();
+            startTimer (20);
+        }
         const auto answer = next < answers.size() ? answers[next++] : fallback;
+        if (answer == pressNext)
+        {
+            if (auto* button = findButton (*modal, "Next Button"))
+            {
+                pressed = modal;
+                button->triggerClick();
+                return;
+            }
+        }
         modal->exitModalState (answer);
     }
 
     std::vector<int> answers;
+    juce::Component::SafePointer<juce::Component> pressed;
     size_t next = 0;
     int fallback;
 };

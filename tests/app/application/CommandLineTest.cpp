@@ -8,14 +8,21 @@ namespace
 {
 struct CommandLineCase
 {
+    // Plain strings: the framework's leak check counts the table's objects, which the test
+    // framework keeps to the end.
     const char* name;
-    juce::StringArray parameters;
+    std::vector<const char*> parameters;
     bool exitAll;
     int testRuns;
-    juce::StringArray guiTypes;
+    std::vector<const char*> guiTypes;
     const char* preset;
     float clockCorrection;
 };
+
+void PrintTo (const CommandLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CommandLines : public ::testing::TestWithParam<CommandLineCase>
 {
@@ -24,10 +31,16 @@ class CommandLines : public ::testing::TestWithParam<CommandLineCase>
 TEST_P (CommandLines, AreWalkedWholeExactlyAndInOrder)
 {
     const auto& c = GetParam();
-    const auto parsed = CommandLine::parse (c.parameters);
+    juce::StringArray parameters, guiTypes;
+    for (auto* p : c.parameters)
+        parameters.add (p);
+    for (auto* g : c.guiTypes)
+        guiTypes.add (g);
+
+    const auto parsed = CommandLine::parse (parameters);
     EXPECT_EQ (parsed.exitAll, c.exitAll);
     EXPECT_EQ (parsed.testRuns, c.testRuns);
-    EXPECT_EQ (parsed.guiTypes, c.guiTypes);
+    EXPECT_EQ (parsed.guiTypes, guiTypes);
     EXPECT_EQ (parsed.presetText, c.preset);
     EXPECT_EQ (parsed.clockCorrection, c.clockCorrection);
 }

@@ -17,10 +17,10 @@ namespace
 class Program
 {
 public:
-    Program (const juce::StringArray& arguments, const juce::File& logFile)
+    Program (const juce::StringArray& arguments, const juce::File& logFile, const char* name = "kiv")
         : log (logFile)
     {
-        const auto path = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("kiv").getFullPathName();
+        const auto path = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (name).getFullPathName();
         std::vector<std::string> strings { path.toStdString() };
         for (auto& a : arguments)
             strings.push_back (a.toStdString());
@@ -174,6 +174,23 @@ TEST_F (ProgramRun, SigtermEndsTheProgramWithTheStateSaved)
     first->signal (SIGTERM);
     EXPECT_EQ (first->waitForExit(), 0) << first->output();
     EXPECT_TRUE (stateSaved());
+}
+
+TEST_F (ProgramRun, TheLauncherStartsTheProgramAndUnpluggingEndsIt)
+{
+    const auto serial = sim.plug ("kiv16");
+    Program launcher ({}, folders.root.getChildFile ("launcher.log"), "tessmar-app-launcher");
+
+    // The launcher starts the program detached; its hand-over socket shows that it runs.
+    const auto socket = platform::HandoverChannel ("kiv", folders.runtime()).getSocketFile();
+    ASSERT_TRUE (runUntil ([&] { return socket.exists(); })) << launcher.output();
+    EXPECT_TRUE (launcher.isRunning());
+    // The program shares the launcher's output: connected once the clock has been read.
+    ASSERT_TRUE (launcher.waitForOutput ("48000")) << launcher.output();
+
+    sim.unplug (serial);
+    EXPECT_TRUE (runUntil ([&] { return ! socket.exists(); })) << launcher.output();
+    EXPECT_TRUE (runUntil ([&] { return PresetStore::loadStateDeviceSettings (productNamed ("KIV 16")) != nullptr; }));
 }
 
 TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)

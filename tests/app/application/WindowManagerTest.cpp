@@ -12,6 +12,15 @@ namespace
 constexpr int clockCorrectionUnit = 41, vendorFloatSelector = 0xFF;
 constexpr int monitorUnit = 54, softwareMixerSelector = 25;
 
+/** Plugs a KIV 8 whose monitor controller reports standalone mode: opening the main window
+    then first asks the software-mixer question. */
+std::string plugStandaloneKiv8 (SimulatedInterfaces& sim)
+{
+    const auto serial = sim.plug ("kiv8");
+    EXPECT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
+    return serial;
+}
+
 struct Plug
 {
     const char* model;
@@ -28,6 +37,11 @@ struct ConnectionCase
     const char* firstBox;           // "" when no box shows
     int minimumMs;
 };
+
+void PrintTo (const ConnectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Connection : public ::testing::TestWithParam<ConnectionCase>
 {
@@ -96,6 +110,11 @@ TEST (WindowManagerFirmwareGate, BelowTheMinimumTheUpdateFlowStartsAndEndsWithNo
 
     RunningWindowManager wm;
     ModalAnswerer answerer ({}, 0);
+    // A second check asked for while the chooser shows (tray menu, keys) does nothing.
+    answerer.onBox = [&] {
+        if (answerer.seen.size() == 2)
+            wm->checkForUpdates();
+    };
     wm->startDeviceMonitoring();
 
     // The gate's box, the firmware chooser (no title), then no image chosen.
@@ -233,8 +252,7 @@ TEST (WindowManagerStoredState, CancelOnTheSoftwareMixerQuestionOpensNothingAndW
 {
     PrivateUserFolders folders;
     SimulatedInterfaces sim;
-    const auto serial = sim.plug ("kiv8");
-    ASSERT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
+    const auto serial = plugStandaloneKiv8 (sim);
     storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows/></gui>");
 
     RunningWindowManager wm;
@@ -248,6 +266,76 @@ TEST (WindowManagerStoredState, CancelOnTheSoftwareMixerQuestionOpensNothingAndW
     EXPECT_EQ (answerer.seen, juce::StringArray ("Warning"));
     EXPECT_FALSE (wm->isWindowOpen (0));
     EXPECT_TRUE (setsTo (serial, monitorUnit, softwareMixerSelector).empty());
+}
+
+struct MainWindowCase
+{
+    const char* name;
+    bool hasTray;
+    const char* storedGui;
+    bool asked;
+};
+
+void PrintTo (const MainWindowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MainWindowAtStart : public ::testing::TestWithParam<MainWindowCase>
+{
+};
+
+// The interface is standalone, so opening the main window first asks the software-mixer
+// question: the question shows whether the main window was asked for.
+TEST_P (MainWindowAtStart, OpensAtTheFirstRunAndWithoutANotificationArea)
+{
+    const auto& c = GetParam();
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    const auto serial = plugStandaloneKiv8 (sim);
+    storeGui ("KIV 8", c.storedGui);
+
+    RunningWindowManager wm ([&c] (WindowManager::Options& o) { o.hasNotificationArea = [&c] { return c.hasTray; }; });
+    ModalAnswerer answerer ({}, 0);
+    wm->startDeviceMonitoring();
+    EXPECT_EQ (answerer.seen, c.asked ? juce::StringArray ("Warning") : juce::StringArray());
+
+    // A hand-over that leaves nothing open asks again.
+    wm->restoreWindows();
+    wm->openMainWindowWithoutTray();
+    EXPECT_EQ (answerer.seen.size(), c.asked && ! c.hasTray ? 2 : (c.asked ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Starts, MainWindowAtStart,
+    ::testing::Values (
+        MainWindowCase { "StoredClosedWithTray", true, "<gui show-product-reg=\"0\"><windows><window id=\"0\" window-open=\"0\"/></windows></gui>", false },
+        MainWindowCase { "StoredClosedWithoutTray", false, "<gui show-product-reg=\"0\"><windows><window id=\"0\" window-open=\"0\"/></windows></gui>", true },
+        MainWindowCase { "FirstRunWithTray", true, "<gui show-product-reg=\"0\"/>", true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (WindowManagerRemoval, AnInterfaceUnpluggedWhileTheQuestionShowsStopsTheOpening)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    const auto serial = plugStandaloneKiv8 (sim);
+    storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    wm->startDeviceMonitoring();
+    ASSERT_NE (wm->getDeviceObject(), nullptr);
+
+    ModalAnswerer answerer ({ 1 });   // OK, but only after the interface has gone
+    answerer.onBox = [&]
+    {
+        sim.unplug (serial);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! wm->isConnected(); }));
+    };
+
+    EXPECT_FALSE (wm->openWindow (0, false));
+    EXPECT_EQ (answerer.seen, juce::StringArray ("Warning"));
+    EXPECT_EQ (wm->getNumOpenWindows(), 0);
+    EXPECT_EQ (wm.quits, 1);
 }
 
 TEST (WindowManagerRemoval, UnplugClosesEverythingSavesAndQuitsOnce)

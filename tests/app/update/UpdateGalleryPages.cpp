@@ -8,6 +8,9 @@
 #include "app/update/UpdateSourceComponent.h"
 #include "tests/ui/gallery/Gallery.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 /** The chooser asks the release feed for the latest version: none is reachable here. */
@@ -20,6 +23,34 @@ void withoutFeed()
     ReleaseFeed::setSettings (settings);
 }
 
+/** A body's bar draws its own copy of the progress, which its 30 ms clock moves to the body's
+    value (at once on its first tick): until that clock has run, every bar is drawn empty. The
+    page lets the message loop run until each bar with progress has been drawn anew. */
+void letBarsCatchUp (std::initializer_list<FirmwareUpdateBody*> bodies)
+{
+    std::vector<std::pair<juce::Component*, juce::Image>> waiting;
+    for (auto* body : bodies)
+        if (body->getProgress() > 0.0)
+            for (auto* child : body->getChildren())
+                if (dynamic_cast<juce::ProgressBar*> (child) != nullptr)
+                    waiting.emplace_back (child, child->createComponentSnapshot (child->getLocalBounds()));
+
+    const auto end = juce::Time::getMillisecondCounter() + 2000;
+    while (! waiting.empty() && juce::Time::getMillisecondCounter() < end)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        waiting.erase (std::remove_if (waiting.begin(), waiting.end(), [] (const auto& bar)
+        {
+            const auto now = bar.first->createComponentSnapshot (bar.first->getLocalBounds());
+            for (int y = 0; y < now.getHeight(); ++y)
+                for (int x = 0; x < now.getWidth(); ++x)
+                    if (now.getPixelAt (x, y) != bar.second.getPixelAt (x, y))
+                        return true;
+            return false;
+        }), waiting.end());
+    }
+}
+
 template <class Body>
 void addFirmwareBodies (gallery::Board& board, int y)
 {
@@ -27,13 +58,13 @@ void addFirmwareBodies (gallery::Board& board, int y)
     auto& running = board.add (std::make_unique<Body>(), { 420, y, 400, 300 });
     auto& complete = board.add (std::make_unique<Body>(), { 830, y, 400, 300 });
     auto& failed = board.add (std::make_unique<Body>(), { 1240, y, 400, 300 });
-    juce::ignoreUnused (idle);
     running.showInitialising();
     running.setProgress (0.6);
     complete.setProgress (1.0);
     complete.showComplete();
     failed.showInitialising();
     failed.showFailed();
+    letBarsCatchUp ({ &idle, &running, &complete, &failed });
 }
 } // namespace
 

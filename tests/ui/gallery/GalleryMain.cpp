@@ -1,7 +1,9 @@
 // ui_gallery: draws every registered page in every registered look to
-// <out>/<look>/<page>.png. Options: --out folder, --look name, --page name prefix.
+// <out>/<look>/<page>.png. Options: --out folder, --look name (or names separated by commas),
+// --page name prefix.
 
 #include "tests/ui/gallery/Gallery.h"
+#include "ui/look/FontCaches.h"
 #include "ui/widgets/MeterTimer.h"
 
 #include <iostream>
@@ -31,7 +33,7 @@ int main (int argc, char** argv)
         args.add (argv[i]);
 
     const juce::File outFolder (juce::File::getCurrentWorkingDirectory().getChildFile (option (args, "--out", KIV_GALLERY_DIR)));
-    const auto lookFilter = option (args, "--look", {});
+    const auto lookFilter = juce::StringArray::fromTokens (option (args, "--look", {}), ",", "");
     const auto pageFilter = option (args, "--page", {});
 
     int written = 0, failed = 0;
@@ -41,12 +43,12 @@ int main (int argc, char** argv)
 
         for (auto& look : gallery::looks())
         {
-            if (lookFilter.isNotEmpty() && look.name != lookFilter)
+            if (! lookFilter.isEmpty() && ! lookFilter.contains (look.name))
                 continue;
 
             auto lookAndFeel = look.make();
             juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
-            juce::Typeface::clearTypefaceCache(); // fonts resolve through the default look
+            FontCaches::clear(); // fonts resolve through the default look; the last look's are stale
 
             for (auto& page : gallery::pages())
             {

@@ -3,11 +3,13 @@
 // preamp command through the key mappings, the clock-error notices, the digital strips at
 // another sample rate with their announcements, and a clean close with listener children.
 
+#include "app/dialogs/GenericDialogueWindow.h"
 #include "models/SystemModel.h"
 #include "products/CommandIds.h"
 #include "app/dialogs/GenericDialogueWindow.h"
 #include "tests/ui/panels/MixerWindowFixture.h"
 #include "ui/look/AccessibilityAnnouncer.h"
+#include "ui/look/CustomColourIds.h"
 #include "ui/panels/ModernChannelStripContainer.h"
 #include "ui/panels/WindowPlacement.h"
 
@@ -286,6 +288,14 @@ TEST (ModernContent, ClockErrorsFollowOnlyThePreferredClocksPort)
     const auto& serial = kiv.kiv.serial;
     const auto port0 = (uint8_t) SystemModel::opticalClock1, port1 = (uint8_t) SystemModel::opticalClock2;
 
+    // Both optical clocks locked first: a notice follows a change of a port's state.
+    testsupport::SimulatedInterfaces::setClock (serial, port0, 48000, true);
+    testsupport::SimulatedInterfaces::setClock (serial, port1, 48000, true);
+    ASSERT_TRUE (runMessageLoopUntil ([&] {
+        return system->getClockSourceState (1, 0) == SystemModel::locked && system->getClockSourceState (1, 1) == SystemModel::locked;
+    }, 3000));
+    EXPECT_EQ (clockBox->getLaunchedWindow(), nullptr);
+
     // Port 1 is not the preferred clock's.
     testsupport::SimulatedInterfaces::setClock (serial, port1, 48000, false);
     runMessageLoopUntil ([&] { return system->getClockSourceState (1, 1) == SystemModel::noClock; }, 2000);
@@ -369,4 +379,23 @@ TEST_P (EachModel, ClosesCleanlyWithListenerChildren)
     kiv.content().setGroupVisible (1, true);
     kiv.window.reset(); // ASan reports any listener that leaves a list already gone
     SUCCEED();
+}
+
+TEST (ModernContent, PaintsItsBackgroundAndThePlaceholderMasterSection)
+{
+    MixerWindow kiv ("kiv8");
+    ASSERT_TRUE (kiv.shown());
+    auto& content = kiv.content();
+    const auto image = content.createComponentSnapshot (content.getLocalBounds(), true, 1.0f);
+
+    // The strips fit, so no scroll bar covers the band below them: the content's own colour.
+    ASSERT_EQ (content.getViewport().getHorizontalScrollBar().isVisible(), false);
+    EXPECT_EQ (image.getPixelAt (10, content.getHeight() - 3), juce::Colour::fromRGB (22, 23, 24));
+
+    // The master section is an empty column in the look's background colour.
+    const auto& master = content.getMasterSection();
+    EXPECT_EQ (master.getWidth(), MasterSectionComponent::defaultWidth);
+    EXPECT_EQ (master.getHeight(), content.getHeight());
+    EXPECT_EQ (image.getPixelAt (master.getRight() - 5, master.getBottom() - 5),
+               kiv.look->findColour (CustomColourIds::backgroundColourId));
 }

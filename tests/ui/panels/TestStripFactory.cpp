@@ -3,66 +3,68 @@
 #include "models/MixerModel.h"
 #include "models/TessmarInterface.h"
 #include "products/Defaults.h"
+#include "products/Kiv4Factory.h"
+#include "products/Kiv8Factory.h"
+#include "products/KivRackFactory.h"
 #include "products/SettingsDeserialiser.h"
 #include "products/SettingsSerialiser.h"
-#include "ui/panels/InputControlComponent.h"
-#include "ui/panels/MonoChannelComponent.h"
-#include "ui/panels/StereoChannelComponent.h"
-#include "ui/panels/StereoInputControlComponent.h"
-#include "ui/panels/TalkbackChannelComponent.h"
+#include "ui/panels/MasterSectionComponent.h"
+#include "ui/panels/MixMasterBaseComponent.h"
+#include "ui/widgets/ModernChannelStripComponent.h"
 
 namespace panelstests
 {
+namespace
+{
+std::unique_ptr<ProductFactoryBase> realFactory (TessmarInterface& device, TestStripFactory::Model model)
+{
+    switch (model)
+    {
+        case TestStripFactory::kiv4: return std::make_unique<Kiv4Factory> (device);
+        case TestStripFactory::kiv8: return std::make_unique<Kiv8Factory> (device);
+        case TestStripFactory::kiv16: return std::make_unique<KivRackFactory> (device);
+    }
+    return {};
+}
+} // namespace
+
+TestStripFactory::TestStripFactory (TessmarInterface& device, Model modelToMake)
+    : ProductFactoryBase (device), model (modelToMake), real (realFactory (device, modelToMake))
+{
+}
+
+TestStripFactory::~TestStripFactory() = default;
+
 std::unique_ptr<ModernChannelStripComponent> TestStripFactory::createChannelStrip (int mixIndex, bool inputControls,
                                                                                    InputChannelModel& channel,
                                                                                    InputChannelModel* partner)
 {
     ++stripsMade;
-    const bool soloMute = model != kiv4;
-    std::unique_ptr<MixerChannelStripComponent> strip;
-    if (partner != nullptr)
-        strip = std::make_unique<StereoChannelComponent> (mixIndex, inputControls, channel, *partner, soloMute);
-    else
-        strip = std::make_unique<MonoChannelComponent> (mixIndex, inputControls, channel, soloMute);
-
-    if (model == kiv16)
-        strip->addOptionalControls();
-
-    if (model != kiv4)
-        if (auto* inputControl = channel.getInputControlModel())
-        {
-            const int n = channel.getInputIndex();
-            if (partner != nullptr)
-            {
-                auto pair = std::make_unique<StereoInputControlComponent> (inputControl, n, instrumentInputs());
-                pair->setSize (200, pair->getHeight());
-                strip->setInputControlComponent (std::move (pair));
-            }
-            else
-            {
-                strip->setInputControlComponent (std::make_unique<InputControlComponent> (inputControl, n, instrumentInputs()));
-            }
-        }
-
-    return strip;
+    return real->createChannelStrip (mixIndex, inputControls, channel, partner);
 }
 
 std::unique_ptr<ModernChannelStripComponent> TestStripFactory::createTalkbackStrip (int mixIndex, bool inputControls,
                                                                                     InputChannelModel& channel)
 {
-    auto* monitor = getDevice().getMonitorControllerModel();
-    if (monitor == nullptr)
-        return {};
-
     ++stripsMade;
-    auto strip = std::make_unique<TalkbackChannelComponent> (mixIndex, inputControls, channel, *monitor);
+    return real->createTalkbackStrip (mixIndex, inputControls, channel);
+}
 
-    if (model == kiv8)
-        if (auto* inputControl = channel.getInputControlModel())
-            if (channel.getInputIndex() < inputControl->getNumInputs())
-                strip->setInputControlComponent (std::make_unique<InputControlComponent> (inputControl, channel.getInputIndex(), 0));
+std::unique_ptr<MasterSectionComponent> TestStripFactory::createMasterSection (WindowContent& content)
+{
+    return real->makeMasterSection (content, *this);
+}
 
-    return strip;
+std::unique_ptr<MixMasterBaseComponent> TestStripFactory::createMixMaster (MixerOutputChannelModel& left, MixerOutputChannelModel& right,
+                                                                           MonitorControllerModel* monitorController)
+{
+    ++mixMastersMade;
+    return real->createMixMaster (left, right, monitorController);
+}
+
+std::unique_ptr<juce::Component> TestStripFactory::createMonitorControls (WindowContent& content)
+{
+    return real->createMonitorControls (content);
 }
 
 std::unique_ptr<Product::SettingsSerialiser> TestStripFactory::createSettingsSerialiser() { return {}; }

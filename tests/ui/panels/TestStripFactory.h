@@ -4,10 +4,10 @@
 
 namespace panelstests
 {
-/** The strip creators of the three models' factories, for the strip and container tests
-    until the real factories build them: solo and mute on KIV 8 and KIV 16, the optional row
-    on KIV 16, preamp strips with 0 (KIV 8) or 2 (KIV 16) instrument inputs and none on
-    KIV 4. Everything else answers null. */
+/** The three models' real factories, counted, for the strip, container and section tests:
+    strips, mix-master strips and monitor controls come from the model's factory; the master
+    section is the model's, built with this factory so that its strips are counted.
+    Everything else answers null. */
 class TestStripFactory : public ProductFactoryBase
 {
 public:
@@ -18,12 +18,18 @@ public:
         kiv16
     };
 
-    TestStripFactory (TessmarInterface& device, Model model) : ProductFactoryBase (device), model (model) {}
+    TestStripFactory (TessmarInterface& device, Model modelToMake);
+    ~TestStripFactory() override;
 
     std::unique_ptr<ModernChannelStripComponent> createChannelStrip (int mixIndex, bool inputControls, InputChannelModel& channel,
                                                                      InputChannelModel* partner) override;
     std::unique_ptr<ModernChannelStripComponent> createTalkbackStrip (int mixIndex, bool inputControls,
                                                                       InputChannelModel& channel) override;
+
+    std::unique_ptr<MasterSectionComponent> createMasterSection (WindowContent& content) override;
+    std::unique_ptr<MixMasterBaseComponent> createMixMaster (MixerOutputChannelModel& left, MixerOutputChannelModel& right,
+                                                             MonitorControllerModel* monitorController) override;
+    std::unique_ptr<juce::Component> createMonitorControls (WindowContent& content) override;
 
     std::unique_ptr<Product::SettingsSerialiser> createSettingsSerialiser() override;
     std::unique_ptr<Product::SettingsDeserialiser> createSettingsDeserialiser() override;
@@ -32,8 +38,10 @@ public:
     int instrumentInputs() const noexcept { return model == kiv16 ? 2 : 0; }
 
     int stripsMade = 0;
+    int mixMastersMade = 0;
 
 private:
     const Model model;
+    std::unique_ptr<ProductFactoryBase> real;
 };
 } // namespace panelstests

@@ -12,8 +12,9 @@ GroupListenerPanel::GroupListenerPanel (WindowContent& contentToHear, const juce
 
 GroupListenerPanel::~GroupListenerPanel() { content.removeListener (this); }
 
-TestMasterSection::TestMasterSection (WindowContent& content)
-    : monitorSection (content, "ChannelView-master", defaultWidth, 200)
+TestMasterSection::TestMasterSection (WindowContent& content, TessmarInterface& device, ProductFactory& factory)
+    : MasterSectionComponent (content, device, factory, true),
+      monitorSection (content, "ChannelView-master", defaultWidth, 200)
 {
     addAndMakeVisible (monitorSection);
 }
@@ -27,13 +28,17 @@ AspectContent::AspectContent()
 
 std::unique_ptr<MasterSectionComponent> WindowTestFactory::createMasterSection (WindowContent& content)
 {
+    if (modelSections)
+        return TestStripFactory::createMasterSection (content);
     if (model == kiv4)
-        return std::make_unique<MasterSectionComponent>();
-    return std::make_unique<TestMasterSection> (content);
+        return std::make_unique<MasterSectionComponent> (content, getDevice(), *this, true);
+    return std::make_unique<TestMasterSection> (content, getDevice(), *this);
 }
 
 std::unique_ptr<juce::Component> WindowTestFactory::createMonitorControls (WindowContent& content)
 {
+    if (modelSections)
+        return TestStripFactory::createMonitorControls (content);
     if (model != kiv16)
         return {};
     return std::make_unique<GroupListenerPanel> (content, "Monitor Controls", monitorControlsWidth, 640);

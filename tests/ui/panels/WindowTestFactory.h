@@ -32,12 +32,12 @@ private:
     WindowContent& content;
 };
 
-/** A master section holding a stand-in monitor section ("ChannelView-master"), as the
-    eight-channel model's does. */
+/** A master section (with the strips of the model) holding a stand-in monitor section
+    ("ChannelView-master"), as the eight-channel model's does. */
 class TestMasterSection : public MasterSectionComponent
 {
 public:
-    explicit TestMasterSection (WindowContent& content);
+    TestMasterSection (WindowContent& content, TessmarInterface& device, ProductFactory& factory);
 
     GroupListenerPanel monitorSection;
 };
@@ -49,8 +49,8 @@ public:
     AspectContent();
 };
 
-/** The strip factory with the mixer window's parts: the placeholder master section on
-    KIV 4, one with a monitor section on KIV 8 and KIV 16, monitor controls on KIV 16, and
+/** The strip factory with the mixer window's parts: the master section on KIV 4, one with a
+    stand-in monitor section on KIV 8 and KIV 16, monitor controls on KIV 16, and
     an aspect-keeping content for window 7. */
 class WindowTestFactory : public TestStripFactory
 {
@@ -63,6 +63,21 @@ public:
     std::unique_ptr<MasterSectionComponent> createMasterSection (WindowContent& content) override;
     std::unique_ptr<juce::Component> createMonitorControls (WindowContent& content) override;
     std::unique_ptr<WindowContentComponent> createWindowContent (int windowNumber) override;
+
+    /** With false, the master section stays an empty column (the benchmark's baseline). */
+    static inline bool buildMixMasters = true;
+
+    /** With true, the master section and monitor controls are the model's own, as the
+        product factories build them, instead of the stand-ins. */
+    static inline bool modelSections = false;
+
+    std::unique_ptr<MixMasterBaseComponent> createMixMaster (MixerOutputChannelModel& left, MixerOutputChannelModel& right,
+                                                             MonitorControllerModel* monitorController) override
+    {
+        if (! buildMixMasters)
+            return {};
+        return TestStripFactory::createMixMaster (left, right, monitorController);
+    }
 
 private:
     const Model model;

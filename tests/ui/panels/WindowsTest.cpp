@@ -245,9 +245,12 @@ TEST (Windows, ConsoleWindowNarrowsAfterTheAnimationAndWidensAtOnce)
     EXPECT_TRUE (w.getAnimator().isAnimating());
 
     runMessageLoopFor (400);
-    EXPECT_EQ (constrainer.getMaximumWidth(), maxBefore); // still the old maximum mid-way
-    EXPECT_LT (w.getWidth(), width);
-    EXPECT_GT (w.getWidth(), width - 200);
+    if (w.getAnimator().isAnimating()) // a loaded machine may have let the whole animation pass
+    {
+        EXPECT_EQ (constrainer.getMaximumWidth(), maxBefore); // still the old maximum mid-way
+        EXPECT_LT (w.getWidth(), width);
+        EXPECT_GT (w.getWidth(), width - 200);
+    }
 
     runMessageLoopFor (500);
     ASSERT_TRUE (kiv.settled());

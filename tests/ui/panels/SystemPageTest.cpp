@@ -1,0 +1,540 @@
+// The rack model's system page on a simulated KIV 16: the output routing rows with their
+// confirmation, the routing tabs by format and rate, the clock, mono, function-key and trim
+// controls, and the talkback setup; writes checked in the simulator's request log.
+
+#include "device/ClockManager.h"
+#include "device/UacStatus.h"
+#include "device/UacXUTessmarMonitorController.h"
+#include "models/MonitorControllerModel.h"
+#include "models/SystemModel.h"
+#include "products/KivRackProductDefinition.h"
+#include "products/ProductDefinitionBase.h"
+#include "tests/support/MessageLoop.h"
+#include "tests/support/ScopedDefaultLook.h"
+#include "tests/support/ScopedOnDesktop.h"
+#include "tests/ui/panels/PanelTestSupport.h"
+#include "ui/look/KivLookAndFeel.h"
+#include "ui/panels/OutputRoutingComponent.h"
+#include "ui/panels/SystemComponent.h"
+
+#include <gtest/gtest.h>
+
+using namespace panelstests;
+using modeltests::Write;
+
+namespace
+{
+constexpr int monitorUnit = 54, talkbackInputSelector = 8;
+
+/** Replaces the routing confirmation for a test: counts the questions and gives the answer,
+    first running what the test wants to happen while the box would be up. */
+struct ScopedAnswer
+{
+    explicit ScopedAnswer (bool okToGive, std::function<void()> whileUp = {}) : ok (okToGive), duringBox (std::move (whileUp))
+    {
+        MonoRoutingComponent::setConfirmation ([this]
+                                               {
+                                                   ++asked;
+                                                   if (duringBox)
+                                                       duringBox();
+                                                   return ok;
+                                               });
+    }
+
+    ~ScopedAnswer() { MonoRoutingComponent::setConfirmation ({}); }
+
+    bool ok;
+    std::function<void()> duringBox;
+    int asked = 0;
+};
+
+/** The rack model with only one optical input port. */
+class OnePortRack : public ProductDefinitionBase
+{
+public:
+    OnePortRack() : ProductDefinitionBase (constants(), parts()) {}
+
+    std::unique_ptr<ProductFactory> createFactory (TessmarInterface&) const override { return {}; }
+
+private:
+    static Constants constants()
+    {
+        return { "KIV 16", 10, 1, SupportPage::supportSite, true, false, false, 8, 1, 2, true, 22, true, true };
+    }
+
+    static const Parts& parts()
+    {
+        const auto& rack = KivRackProductDefinition::instance();
+        static const std::vector<Command> noCommands;
+        static const Parts rackParts { rack.getChannelLayoutDefinition(), rack.getRoutingDefinition(),
+                                       rack.getFunctionKeysDefinition(), rack.getWindowDescriptors(), noCommands };
+        return rackParts;
+    }
+};
+
+/** A KIV 16 (or the given rack product) with its system page on the display. */
+struct SystemPage
+{
+    explicit SystemPage (const ProductDefinition* product = nullptr) : kiv ("kiv16", product)
+    {
+        testsupport::ScopedOnDesktop::prepareDisplay();
+        system().timerCallback(); // the driver's rate
+        page = std::make_unique<SystemComponent> (*kiv.device);
+        onDesktop = std::make_unique<testsupport::ScopedOnDesktop> (*page);
+        testsupport::runMessageLoopFor (50); // the function key's first selection
+        kiv.clearLog();
+    }
+
+    ~SystemPage()
+    {
+        onDesktop.reset();
+        page.reset();
+    }
+
+    SystemModel& system() const { return *kiv.device->getSystemModel(); }
+    MonitorControllerModel& monitor() const { return *kiv.mixer().getMonitorControllerModel(); }
+
+    void setRate (int rate) const
+    {
+        ASSERT_EQ (UacLib::ClockManager::getInstance().setSampleRate (*kiv.topology, (uint32_t) rate), UacLib::statusSuccess);
+        system().timerCallback();
+    }
+
+    OutputRoutingComponent& tab (int index) const
+    {
+        auto* routing = dynamic_cast<OutputRoutingComponent*> (page->getRoutingTabs()->getTabContentComponent (index));
+        EXPECT_NE (routing, nullptr) << "tab " << index;
+        return *routing;
+    }
+
+    /** The row of the analogue tab whose first output is the given one. */
+    StereoRoutingComponent& analogueRow (int leftOutput) const
+    {
+        auto& analogue = tab (0);
+        for (int i = 0; i < analogue.getNumRows(); ++i)
+            if (analogue.getRow (i).getModel().getLeftOutput() == leftOutput)
+                return analogue.getRow (i);
+        ADD_FAILURE() << "no row for output " << leftOutput;
+        return analogue.getRow (0);
+    }
+
+    /** The tabs' digital indices, tab by tab. */
+    std::vector<std::vector<int>> digitalTabs() const
+    {
+        std::vector<std::vector<int>> result;
+        auto* tabs = page->getRoutingTabs();
+        for (int t = 1; t + 1 < tabs->getNumTabs(); ++t)
+        {
+            std::vector<int> positions;
+            auto& routing = tab (t);
+            for (int r = 0; r < routing.getNumRows(); ++r)
+                positions.push_back (routing.getRow (r).getModel().getLeftOutput());
+            result.push_back (positions);
+        }
+        return result;
+    }
+
+    std::vector<Write> talkbackWrites() const
+    {
+        std::vector<Write> result;
+        for (auto& w : kiv.writes())
+            if (w.entity == monitorUnit && w.selector == talkbackInputSelector)
+                result.push_back (w);
+        return result;
+    }
+
+    testsupport::ScopedDefaultLook<KivLookAndFeel> look;
+    ConnectedInterface kiv;
+    std::unique_ptr<SystemComponent> page;
+    std::unique_ptr<testsupport::ScopedOnDesktop> onDesktop;
+};
+
+/** The button of the row for the source entry named. */
+ModernToggleButton& sourceButton (MonoRoutingComponent& row, const juce::String& name)
+{
+    for (int i = 0; i < row.getNumSourceButtons(); ++i)
+        if (row.getEntry (i).name == name)
+            return *row.getSourceButton (i);
+    ADD_FAILURE() << "no source " << name;
+    return *row.getSourceButton (0);
+}
+
+const QoroTypes::RoutingSource mainMix { 1, 0 }, cueB { 3, 1 }, cueC { 3, 2 }, direct { 0, 0 };
+} // namespace
+
+//==============================================================================
+TEST (OutputRouting, ModeSwitchAndSourceChoicesFollowTheirRules)
+{
+    struct Case
+    {
+        const char* name;
+        QoroTypes::RoutingSource start;
+        bool answer;
+        int expectedQuestions;
+        bool stereoAfter;
+        QoroTypes::RoutingSource left, right;
+    };
+    const Case cases[] {
+        { "mainMixToMonoCancelled", mainMix, false, 1, true, mainMix, mainMix },
+        { "mainMixToMonoConfirmed", mainMix, true, 1, false, direct, direct },
+        { "cueBToMonoWithoutAQuestion", cueB, false, 0, false, cueB, cueB },
+        { "invalidSourceToMonoAsks", { 3, 9 }, true, 1, false, direct, direct },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SystemPage kiv;
+        auto& row = kiv.analogueRow (0);
+        auto& model = row.getModel();
+        model.setSource (c.start.type, c.start.index);
+        ASSERT_TRUE (model.isStereo());
+        kiv.kiv.clearLog();
+
+        ScopedAnswer answer (c.answer);
+        ASSERT_NE (row.getModeSwitch(), nullptr);
+        click (*row.getModeSwitch());
+
+        EXPECT_EQ (answer.asked, c.expectedQuestions);
+        EXPECT_EQ (model.isStereo(), c.stereoAfter);
+        EXPECT_EQ (model.getSource(), c.left);
+        EXPECT_EQ (model.getRightSource(), c.right);
+        EXPECT_EQ (row.getMode(), c.stereoAfter ? StereoRoutingComponent::stereoMode : StereoRoutingComponent::monoMode);
+        EXPECT_EQ (row.getModeSwitch()->getButtonText(), c.stereoAfter ? "STEREO" : "MONO");
+        if (c.stereoAfter && c.expectedQuestions > 0)
+            EXPECT_TRUE (kiv.kiv.writes().empty()) << "Cancel writes nothing";
+        else
+            EXPECT_FALSE (modeltests::writesTo (kiv.kiv, SystemModel::firstRoutingUnit).empty());
+    }
+}
+
+TEST (OutputRouting, InMonoTheSecondRowChangesOnlyTheRightOutput)
+{
+    SystemPage kiv;
+    auto& row = kiv.analogueRow (2);
+    auto& model = row.getModel();
+    model.setSources (cueB.type, cueB.index, cueB.type, cueB.index);
+    ASSERT_FALSE (model.isStereo());
+
+    ScopedAnswer answer (true);
+    click (sourceButton (row.getRow (1), "CUE\nC"));
+    EXPECT_EQ (answer.asked, 0);
+    EXPECT_EQ (model.getSource(), cueB);
+    EXPECT_EQ (model.getRightSource(), cueC);
+    EXPECT_TRUE (sourceButton (row.getRow (1), "CUE\nC").getToggleState());
+    EXPECT_TRUE (sourceButton (row.getRow (0), "CUE\nB").getToggleState());
+    EXPECT_FALSE (sourceButton (row.getRow (0), "CUE\nC").getToggleState());
+
+    // The direct signal is asked for in a row as on the switch.
+    click (sourceButton (row.getRow (0), "DAW\nTHRU"));
+    EXPECT_EQ (answer.asked, 1);
+    EXPECT_EQ (model.getSource(), direct);
+    EXPECT_EQ (model.getRightSource(), cueC);
+}
+
+TEST (OutputRouting, RowsAreNumberedHeadphonesHaveAnIconAndNoDirectButton)
+{
+    SystemPage kiv;
+    auto& analogue = kiv.tab (0);
+    ASSERT_GT (analogue.getNumRows(), 4);
+    EXPECT_EQ (analogue.getRow (0).getRow (0).getRowName(), "1 + 2");
+
+    int headphones = 0;
+    for (int i = 0; i < analogue.getNumRows(); ++i)
+    {
+        auto& row = analogue.getRow (i);
+        if (! row.getModel().isOutputKind1())
+            continue;
+        ++headphones;
+        EXPECT_EQ (row.getModeSwitch(), nullptr);
+        EXPECT_NE (row.getIcon(), nullptr);
+        EXPECT_TRUE (row.getRow (0).getRowName().isEmpty());
+        EXPECT_FALSE (row.getRow (0).getNameButton().isVisible());
+        EXPECT_FALSE (sourceButton (row.getRow (0), "DAW\nTHRU").isVisible());
+        EXPECT_FALSE (sourceButton (row.getRow (0), "DAW\nTHRU").isAccessible());
+    }
+    EXPECT_EQ (headphones, 2);
+
+    // The first digital pair continues after the eight analogue outputs.
+    EXPECT_EQ (kiv.tab (1).getRow (0).getRow (0).getRowName(), "9 + 10");
+
+    // A source outside the list lights nothing; any direct source lights DAW THRU.
+    auto& first = kiv.analogueRow (0);
+    first.getModel().setSource (3, 9);
+    for (int i = 0; i < first.getRow (0).getNumSourceButtons(); ++i)
+        EXPECT_FALSE (first.getRow (0).getSourceButton (i)->getToggleState()) << i;
+    first.getModel().setSource (0, 6);
+    EXPECT_TRUE (sourceButton (first.getRow (0), "DAW\nTHRU").getToggleState());
+}
+
+TEST (OutputRouting, ARebuildWhileTheBoxIsUpLeavesTheAnswerHarmless)
+{
+    SystemPage kiv;
+    kiv.setRate (48000);
+    kiv.page->getRoutingTabs()->setCurrentTabIndex (1);
+    auto& row = kiv.tab (1).getRow (0);
+    auto& model = row.getModel();
+    model.setSource (mainMix.type, mainMix.index);
+    const int builds = kiv.page->getRoutingTabBuilds();
+
+    ScopedAnswer answer (true, [&kiv] { kiv.setRate (88200); });
+    click (*row.getModeSwitch());
+
+    EXPECT_EQ (answer.asked, 1);
+    EXPECT_EQ (kiv.page->getRoutingTabBuilds(), builds + 1) << "rebuilt while the box was up";
+    EXPECT_TRUE (model.isStereo()) << "the answer of a row that is gone is dropped";
+    EXPECT_EQ (kiv.page->getRoutingTabs()->getCurrentTabIndex(), 1);
+}
+
+//==============================================================================
+TEST (SystemPage, DigitalTabsFollowFormatsAndRate)
+{
+    SystemPage kiv;
+    kiv.setRate (48000);
+    auto& system = kiv.system();
+    system.setOpticalOutputMode (0, SystemModel::adat);
+    system.setOpticalOutputMode (1, SystemModel::adat);
+    EXPECT_EQ (kiv.page->digitalIndices(), (std::vector<int> { 0, 2, 4, 6, 8, 10, 12, 14 }));
+    ASSERT_EQ (kiv.digitalTabs().size(), 2u);
+    EXPECT_EQ (kiv.page->getRoutingTabs()->getTabNames()[1], "DIGITAL\nOUTPUTS 1-8");
+    EXPECT_EQ (kiv.page->getRoutingTabs()->getTabNames()[2], "DIGITAL\nOUTPUTS 9-16");
+    EXPECT_EQ (kiv.page->getRoutingTabs()->getTabNames().strings.getLast(), "TALKBACK");
+    EXPECT_EQ (kiv.tab (1).getNumRows(), 4);
+    EXPECT_EQ (kiv.tab (2).getNumRows(), 4);
+
+    system.setOpticalOutputMode (1, SystemModel::spdif);
+    EXPECT_EQ (kiv.page->digitalIndices(), (std::vector<int> { 0, 2, 4, 6, 8 }));
+    ASSERT_EQ (kiv.digitalTabs().size(), 2u);
+    EXPECT_EQ (kiv.tab (2).getNumRows(), 1);
+
+    system.setOpticalOutputMode (1, SystemModel::adat);
+    kiv.setRate (96000);
+    EXPECT_EQ (kiv.page->digitalIndices(), (std::vector<int> { 0, 2, 4, 6 }));
+    EXPECT_EQ (kiv.digitalTabs().size(), 1u);
+}
+
+TEST (SystemPage, OnlyABandChangeRebuildsTheTabsAndTheSelectedTabStays)
+{
+    SystemPage kiv;
+    kiv.setRate (44100);
+    kiv.system().setOpticalOutputMode (0, SystemModel::adat);
+    kiv.system().setOpticalOutputMode (1, SystemModel::adat);
+    ASSERT_EQ (kiv.page->getRoutingTabs()->getNumTabs(), 4);
+    kiv.page->getRoutingTabs()->setCurrentTabIndex (2);
+    const int builds = kiv.page->getRoutingTabBuilds();
+
+    kiv.setRate (48000);
+    EXPECT_EQ (kiv.page->getRoutingTabBuilds(), builds) << "same band";
+
+    kiv.setRate (88200);
+    EXPECT_EQ (kiv.page->getRoutingTabBuilds(), builds + 1);
+    EXPECT_EQ (kiv.page->getSampleRateBand(), 2);
+    EXPECT_EQ (kiv.page->getRoutingTabs()->getCurrentTabIndex(), 2) << "the talkback tab, third at 88.2 kHz";
+    EXPECT_EQ (kiv.page->getRoutingTabs()->getNumTabs(), 3);
+}
+
+TEST (SystemPage, ClockButtonsWriteTheirIdsAndLedsShowTheClockStates)
+{
+    SystemPage kiv;
+    ASSERT_EQ (kiv.page->getNumClockButtons(), 3);
+    EXPECT_EQ (kiv.page->getClockButton (0).getButtonText(), "INTERN");
+    EXPECT_EQ (kiv.page->getClockButton (2).getButtonText(), "DIG 2");
+
+    for (int i : { 1, 2, 0 })
+    {
+        click (kiv.page->getClockButton (i));
+        const int expected[] { SystemModel::internalClock, SystemModel::opticalClock1, SystemModel::opticalClock2 };
+        EXPECT_EQ (kiv.system().getPreferredClockSource(), expected[i]);
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ (kiv.page->getClockButton (b).getToggleState(), b == i) << i << " " << b;
+    }
+
+    for (int port = 0; port < 2; ++port)
+    {
+        const int state = kiv.system().getClockSourceState (1, port);
+        EXPECT_EQ (kiv.page->getClockLed (port).isVisible(), state != SystemModel::noClock) << port;
+        if (state != SystemModel::noClock)
+            EXPECT_EQ (kiv.page->getClockLed (port).getState(), state);
+    }
+
+    const std::map<int, juce::Colour> colours { { 0, juce::Colour (0xFFFA005A) }, { 1, juce::Colours::orange }, { 2, juce::Colour (0xFF1BC388) } };
+    for (auto [state, colour] : colours)
+    {
+        kiv.page->getClockLed (0).setState (state);
+        EXPECT_EQ (kiv.page->getClockLed (0).getColourFor (state), colour);
+    }
+}
+
+TEST (SystemPage, MonoButtonsFunctionKeyAndTrimsWriteTheMonitorController)
+{
+    SystemPage kiv;
+    auto& monitor = kiv.monitor();
+
+    const int modes[] { 1, 0, 2 };
+    for (int i = 0; i < 3; ++i)
+    {
+        click (kiv.page->getMonoButton (i));
+        EXPECT_EQ (monitor.getMonoMode(), modes[i]);
+        for (int b = 0; b < 3; ++b)
+            EXPECT_EQ (kiv.page->getMonoButton (b).getToggleState(), b == i);
+    }
+
+    if (auto* keys = kiv.page->getFunctionKeyList())
+    {
+        EXPECT_EQ (keys->getItemText (0), "ScrollControl");
+        keys->setSelectedId (4, juce::sendNotificationSync);
+        EXPECT_EQ (monitor.getFunctionKey (0), MonitorControllerModel::dimFunction);
+    }
+    EXPECT_EQ (SystemComponent::itemOfFunction (17), 1);
+    EXPECT_EQ (SystemComponent::functionOfItem (6), MonitorControllerModel::monitorOutputFunction);
+
+    ASSERT_NE (kiv.page->getDimSlider(), nullptr);
+    kiv.page->getDimSlider()->setValue (-40.0, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ (monitor.getDimAttenuation(), -40.0);
+
+    // Alt released over the slider restores the default, moved or not.
+    kiv.kiv.clearLog();
+    kiv.page->componentMouseUp (mouseEvent (*kiv.page->getDimSlider(), juce::ModifierKeys::altModifier));
+    EXPECT_DOUBLE_EQ (monitor.getDimAttenuation(), -15.0);
+    EXPECT_EQ (kiv.kiv.bytesWritten (monitorUnit, UacLib::UacXUTessmarMonitorController::dimAttenuationControl, 0),
+               (std::vector<uint8_t> { 0x00, 0xF1 }));
+
+    // Unmoved: released again with Alt, it writes the default again.
+    kiv.kiv.clearLog();
+    kiv.page->componentMouseUp (mouseEvent (*kiv.page->getDimSlider(), juce::ModifierKeys::altModifier));
+    EXPECT_FALSE (kiv.kiv.writes().empty());
+    if (auto* alt = kiv.page->getAltSlider())
+    {
+        alt->setValue (3.0, juce::sendNotificationSync);
+        kiv.page->componentMouseUp (mouseEvent (*alt, juce::ModifierKeys::altModifier));
+        EXPECT_DOUBLE_EQ (monitor.getAltMonitorTrim(), 0.0);
+    }
+}
+
+//==============================================================================
+TEST (TalkbackSetup, ChoicesWriteTheTalkbackInputAndReportsWriteNothing)
+{
+    SystemPage kiv;
+    auto& talkback = kiv.page->getTalkbackSetup();
+    auto& list = talkback.getInputList();
+
+    kiv.monitor().setTalkbackInput (-1);
+    kiv.kiv.clearLog();
+    EXPECT_EQ (list.getSelectedId(), TalkbackSetupComponent::noneId);
+    EXPECT_FALSE (talkback.getAudioSettingsGroup().isVisible());
+    EXPECT_FALSE (talkback.isExternal());
+
+    // Pick "Mic 3".
+    int mic3 = 0;
+    for (int i = 0; i < list.getNumItems(); ++i)
+        if (list.getItemText (i) == "Mic 3")
+            mic3 = list.getItemId (i);
+    ASSERT_GT (mic3, 1);
+    list.setSelectedId (mic3, juce::sendNotificationSync);
+    EXPECT_EQ (kiv.talkbackWrites(), (std::vector<Write> { { monitorUnit, talkbackInputSelector, 0, 26 } }));
+
+    kiv.kiv.clearLog();
+    click (talkback.getExternalButton());
+    EXPECT_TRUE (talkback.isExternal());
+    EXPECT_EQ (kiv.monitor().getTalkbackInput(), talkback.getExternalChannel());
+    EXPECT_TRUE (talkback.getAudioSettingsGroup().isVisible());
+    EXPECT_FALSE (list.isVisible());
+    ASSERT_EQ (kiv.talkbackWrites().size(), 1u);
+    EXPECT_EQ (kiv.talkbackWrites()[0].value, 9);
+
+    kiv.kiv.clearLog();
+    click (talkback.getInternalButton());
+    EXPECT_FALSE (talkback.isExternal());
+    EXPECT_EQ (kiv.monitor().getTalkbackInput(), -1);
+    EXPECT_EQ (kiv.talkbackWrites(), (std::vector<Write> { { monitorUnit, talkbackInputSelector, 0, 0xFF } }));
+}
+
+TEST (TalkbackSetup, APlaybackInputSetElsewhereShowsExternalWithoutAWrite)
+{
+    SystemPage kiv;
+    auto& talkback = kiv.page->getTalkbackSetup();
+    ASSERT_FALSE (talkback.isExternal());
+
+    // A playback channel other than the panel's own external channel, as a preset sets it.
+    int playback = -1;
+    for (int i = 0; i < kiv.kiv.mixer().getNumInputChannels(); ++i)
+        if (kiv.kiv.input (i).getGroup() == ChannelLayoutEntry::playbackInput && playback < 0)
+            playback = i;
+    ASSERT_GE (playback, 0);
+    kiv.monitor().setTalkbackInput (playback);
+    kiv.kiv.clearLog();
+    testsupport::runMessageLoopFor (20);
+
+    talkback.updateFromModel();
+    EXPECT_TRUE (talkback.isExternal());
+    EXPECT_TRUE (talkback.getExternalButton().getToggleState());
+    EXPECT_EQ (kiv.monitor().getTalkbackInput(), playback) << "the user's choice stays";
+    EXPECT_TRUE (kiv.talkbackWrites().empty());
+}
+
+TEST (TalkbackSetup, LinkingAPairDropsItsRightInputAndAnOpticalFormatChangeFallsBackToNone)
+{
+    SystemPage kiv;
+    auto& talkback = kiv.page->getTalkbackSetup();
+    auto& list = talkback.getInputList();
+    auto texts = [&list]
+    {
+        juce::StringArray result;
+        for (int i = 0; i < list.getNumItems(); ++i)
+            result.add (list.getItemText (i));
+        return result;
+    };
+    ASSERT_TRUE (texts().contains ("Mic 2"));
+
+    kiv.kiv.input (0).setChannelMode (InputChannelModel::linkedLeft);
+    kiv.kiv.input (1).setChannelMode (InputChannelModel::linkedRight);
+    EXPECT_TRUE (texts().contains ("Mic 1+2"));
+    EXPECT_FALSE (texts().contains ("Mic 2"));
+
+    // A digital input that optical port 1 carries only at ADAT, then that port goes to S/PDIF.
+    kiv.system().setOpticalInputMode (0, SystemModel::adat);
+    int digital = -1;
+    for (size_t id = 2; id < talkback.getIdList().size(); ++id)
+        if (kiv.kiv.input (talkback.getIdList()[id]).getGroup() == ChannelLayoutEntry::digitalInput
+            && kiv.kiv.input (talkback.getIdList()[id]).getIndexInGroup() >= 2
+            && kiv.kiv.input (talkback.getIdList()[id]).getIndexInGroup() < 8)
+            digital = talkback.getIdList()[id];
+    ASSERT_GE (digital, 0);
+    kiv.monitor().setTalkbackInput (digital);
+    kiv.kiv.clearLog();
+
+    kiv.system().setOpticalInputMode (0, SystemModel::spdif);
+    EXPECT_EQ (list.getSelectedId(), TalkbackSetupComponent::noneId);
+    for (auto& w : kiv.talkbackWrites())
+        EXPECT_EQ (w.value, 0xFF) << "only the monitor controller's own revalidation";
+}
+
+TEST (SystemPage, WithOneOpticalInputTheSecondDigitalClockChangesNoButton)
+{
+    const OnePortRack product;
+    SystemPage kiv (&product);
+    ASSERT_EQ (kiv.page->getNumClockButtons(), 2);
+    EXPECT_EQ (kiv.page->getNumInputFormatButtons(), 2);
+
+    click (kiv.page->getClockButton (1));
+    ASSERT_TRUE (kiv.page->getClockButton (1).getToggleState());
+
+    kiv.system().setClockSource (SystemModel::opticalClock2);
+    EXPECT_TRUE (kiv.page->getClockButton (1).getToggleState());
+    EXPECT_FALSE (kiv.page->getClockButton (0).getToggleState());
+    EXPECT_EQ (kiv.page->getPreferredClockIndex(), 1);
+}
+
+TEST (SystemPage, ALitClockLedShowsItsStateColour)
+{
+    SystemPage kiv;
+    auto& led = kiv.page->getClockLed (0);
+    led.setVisible (true);
+    led.setState (SystemModel::locked);
+    const auto picture = led.createComponentSnapshot (led.getLocalBounds());
+    const auto centre = picture.getPixelAt (picture.getWidth() / 2, picture.getHeight() / 2);
+    const juce::Colour green (0xFF1BC388);
+    EXPECT_NEAR (centre.getRed(), green.getRed(), 3);
+    EXPECT_NEAR (centre.getGreen(), green.getGreen(), 3);
+    EXPECT_NEAR (centre.getBlue(), green.getBlue(), 3);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class MonitorControllerModel;
+
+/** The KIV 8's monitor panel in the foot of the master section: the family's logo. */
+class kivMonitorControls : public juce::Component
+{
+public:
+    explicit kivMonitorControls (MonitorControllerModel* monitor);
+    ~kivMonitorControls() override;
+
+    /** The family's logo drawing; null when it cannot be read. */
+    static std::unique_ptr<juce::Drawable> createFamilyLogo();
+
+    juce::Drawable* getLogo() const noexcept { return logo.get(); }
+
+    void resized() override;
+
+private:
+    MonitorControllerModel* monitor;
+    std::unique_ptr<juce::Drawable> logo;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (kivMonitorControls)
+};
