@@ -222,7 +222,7 @@ TEST (ClassicContent, ClockErrorsFollowEitherPortUnlessTheClockIsInternal)
 TEST (ClassicContent, GivesThePreviousDefaultLookBackWhenItGoes)
 {
     ClassicMixerWindow kiv ("kiv8");
-    auto* before = kiv.productLook.get();
+    auto* before = kiv.look.get();
     ASSERT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &kiv.content().getClassicLook());
     kiv.content().setGroupVisible (0, true);
 

@@ -36,7 +36,7 @@ inline int mixerWindowOf (const std::string& model) { return model == "kiv4" ? 2
 
 /** A mixer window of the look (0 classic, 2 the product look) with the content that look
     gives, over the factory made with the model and any further arguments. */
-template <class Content, class Factory, int look>
+template <class Content, class Factory, int lookNumber>
 struct BasicMixerWindow
 {
     template <class... FactoryArgs>
@@ -46,7 +46,7 @@ struct BasicMixerWindow
     {
         testsupport::ScopedOnDesktop::prepareDisplay();
         descriptor = kiv.definition->getWindowDescriptors().at (mixerWindowOf (model));
-        window = std::make_unique<ConsoleWindow> (*kiv.device, factory, &menu, look, mixerWindowOf (model), descriptor,
+        window = std::make_unique<ConsoleWindow> (*kiv.device, factory, &menu, lookNumber, mixerWindowOf (model), descriptor,
                                                   std::move (onClose));
     }
 
@@ -89,7 +89,7 @@ struct BasicMixerWindow
 
     juce::ApplicationCommandManager commands;
     PanelCommandManager::Scoped scopedCommands { commands };
-    testsupport::ScopedDefaultLook<KivLookAndFeel> productLook;
+    testsupport::ScopedDefaultLook<KivLookAndFeel> look;
     ConnectedInterface kiv;
     Factory factory;
     TestMenuModel menu;
