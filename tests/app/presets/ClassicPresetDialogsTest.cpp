@@ -442,3 +442,36 @@ TEST (ClassicPresetDialogs, AFailedWriteIsShownAndTheDialogStaysOpen)
     }
     EXPECT_FALSE (unwritable.exists());
 }
+
+TEST (ClassicPresetDialogs, BodiesDrawTheirBackgroundAndTheSelectedRow)
+{
+    Kiv8 kiv;
+    for (auto name : { "A", "B", "C" })
+        kiv.savePreset (name, -6.0);
+
+    LoadPresetDialogueComponent manage (kiv.product());
+    EXPECT_EQ (manage.getBounds(), juce::Rectangle<int> (0, 0, 400, 600));
+    EXPECT_EQ (manage.getPresetList().getBounds(), juce::Rectangle<int> (50, 152, 300, 328));
+    EXPECT_EQ (manage.getOkButton().getBounds(), juce::Rectangle<int> (237, 516, 120, 60));
+    EXPECT_EQ (manage.getDeleteButton().getBounds(), juce::Rectangle<int> (180, 528, 40, 40));
+    manage.getPresetList().updateContent();
+    manage.getPresetList().selectRow (1);
+
+    const auto picture = manage.createComponentSnapshot (manage.getLocalBounds());
+    const int rowHeight = manage.getPresetList().getRowHeight();
+    const int selectedY = 152 + rowHeight + rowHeight / 2, otherY = 152 + 2 * rowHeight + rowHeight / 2;
+    EXPECT_EQ (picture.getPixelAt (340, selectedY).getARGB(), PresetListModel::selectedColour) << "the selected row";
+    EXPECT_NE (picture.getPixelAt (340, otherY).getARGB(), PresetListModel::selectedColour) << "an unselected row";
+    EXPECT_NE (picture.getPixelAt (200, 20), juce::Colour (juce::Colours::white)) << "the background picture";
+
+    SavePresetDialogueComponent save;
+    EXPECT_EQ (save.getBounds(), juce::Rectangle<int> (0, 0, 400, 300));
+    EXPECT_EQ (save.getNameEditor().getBounds(), juce::Rectangle<int> (56, 153, 288, 24));
+    EXPECT_EQ (save.getSaveButton().getBounds(), juce::Rectangle<int> (237, 216, 120, 60));
+    const auto savePicture = save.createComponentSnapshot (save.getLocalBounds());
+    // The editor is see-through: past its text the picture's field shows as if it were not there.
+    save.getNameEditor().setVisible (false);
+    const auto withoutEditor = save.createComponentSnapshot (save.getLocalBounds());
+    EXPECT_EQ (savePicture.getPixelAt (340, 165), withoutEditor.getPixelAt (340, 165));
+    EXPECT_NE (savePicture.getPixelAt (340, 165), juce::Colour (juce::Colours::white));
+}
