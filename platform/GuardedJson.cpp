@@ -1,5 +1,7 @@
 #include "platform/GuardedJson.h"
 
+#include "platform/StrictUtf8.h"
+
 #include <cstring>
 #include <limits>
 
@@ -97,9 +99,9 @@ juce::Result GuardedJson::parse (const juce::String& text, const Limits& limits,
     if (size > limits.maxBytes)
         return juce::Result::fail ("larger than " + juce::String ((juce::int64) limits.maxBytes) + " bytes");
 
-    // A string made from unchecked bytes may hold broken sequences, which every reader of
-    // the text (the parser too) would decode past its end.
-    if (size > (size_t) std::numeric_limits<int>::max() || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+    // A string made from unchecked bytes may hold broken or overlong sequences, which every
+    // reader of the text (the parser too) would decode past its end or cut short.
+    if (size > (size_t) std::numeric_limits<int>::max() || ! StrictUtf8::isValid (bytes, size))
         return juce::Result::fail ("not valid UTF-8");
 
     if (auto checked = check (text, limits); checked.failed())

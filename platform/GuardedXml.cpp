@@ -1,5 +1,7 @@
 #include "platform/GuardedXml.h"
 
+#include "platform/StrictUtf8.h"
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -9,46 +11,6 @@ namespace platform
 {
 namespace
 {
-// Strict UTF-8: no overlong forms (which the framework decodes, "\xc0\xbc" as "<"), no
-// surrogates, nothing above U+10FFFF, and no zero byte.
-bool isStrictUtf8 (std::string_view in)
-{
-    for (size_t i = 0; i < in.size();)
-    {
-        const auto b = (unsigned char) in[i];
-        if (b == 0)
-            return false;
-        if (b < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        int extra;
-        uint32_t code, minimum;
-        if ((b & 0xe0) == 0xc0)      { extra = 1; code = b & 0x1fu; minimum = 0x80; }
-        else if ((b & 0xf0) == 0xe0) { extra = 2; code = b & 0x0fu; minimum = 0x800; }
-        else if ((b & 0xf8) == 0xf0) { extra = 3; code = b & 0x07u; minimum = 0x10000; }
-        else                         return false;
-
-        if (in.size() - i <= (size_t) extra)
-            return false;
-
-        for (int k = 1; k <= extra; ++k)
-        {
-            const auto c = (unsigned char) in[i + (size_t) k];
-            if ((c & 0xc0) != 0x80)
-                return false;
-            code = (code << 6) | (c & 0x3fu);
-        }
-
-        if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return false;
-        i += (size_t) extra + 1;
-    }
-    return true;
-}
-
 // A character reference ("&#38;", "&#x26;") naming a character, or one of the five
 // predefined entities, starting at pos (on the "&"); its length, or 0 when it is none.
 size_t entityLength (std::string_view in, size_t pos)
@@ -147,7 +109,7 @@ bool preparedForXmlReader (const char* text, size_t size, std::string& result)
 std::unique_ptr<juce::XmlElement> GuardedXml::parse (const void* data, size_t size)
 {
     const auto* text = static_cast<const char*> (data);
-    if (data == nullptr || size > (size_t) std::numeric_limits<int>::max() || ! isStrictUtf8 ({ text, size }))
+    if (data == nullptr || size > (size_t) std::numeric_limits<int>::max() || ! StrictUtf8::isValid (text, size))
         return nullptr;
 
     std::string cleaned;

@@ -59,6 +59,8 @@ std::vector<Case> cases()
         { "SizeCountsUtf8Bytes", "[\"" + repeated ("\xc3\xa9", 511) + "\"]", { 1024, 4, 8 }, "larger" },
         { "BrokenUtf8AtTheEnd", "[\"\xe2\x82", small, "UTF-8" },
         { "BrokenUtf8InAString", "[\"\xff\"]", small, "UTF-8" },
+        { "OverlongZeroInAString", "{\"url\":\"a\xe0\x80\x80" "b\"}", small, "UTF-8" },
+        { "EncodedSurrogateInAString", "[\"\xed\xa0\x80\"]", small, "UTF-8" },
         { "AMinusSignAtTheEnd", "[-", small, "malformed number" },
         { "AMinusSignBeforeSpaceAndTheEnd", "[1, -  ", small, "malformed number" },
         { "AMinusSignBeforeALetter", "[-x]", small, "malformed number" },
