@@ -3,10 +3,12 @@
 // one plain file name, never one that escapes or names a folder.
 
 #include "app/update/ReleaseFeed.h"
+#include "platform/StrictUtf8.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -41,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         }
     }
 
-    // Any text at all may end up as an image address.
+    // Any text at all may end up as an image address (text is strict UTF-8 once the feed
+    // reader has checked it; the framework's own strings assume nothing less).
     const auto* chars = reinterpret_cast<const char*> (data);
-    if (std::memchr (chars, 0, size) == nullptr && juce::CharPointer_UTF8::isValidString (chars, (int) size))
+    if (size <= (size_t) std::numeric_limits<int>::max() && platform::StrictUtf8::isValid (chars, size))
         checkFileName (ReleaseFeed::imageFileNameFor (juce::String::fromUTF8 (chars, (int) size)));
     return 0;
 }
