@@ -20,12 +20,6 @@ constexpr int talkbackGroup = 3;
 constexpr int systemItem = 2;
 
 /** A clock-error notice in the classic body, OK only. */
-std::unique_ptr<GenericDialogueWindow> classicNotice (const juce::String& title, const juce::String& message)
-{
-    auto box = std::make_unique<GenericDialogueWindow> (title, message, 0, 0);
-    box->setCancelButtonVisible (false);
-    return box;
-}
 } // namespace
 
 std::unique_ptr<juce::Component> ClassicWindowContent::sectionOrStandIn (std::unique_ptr<juce::Component> section,
@@ -72,12 +66,7 @@ ClassicWindowContent::ClassicWindowContent (TessmarInterface& deviceToShow, Prod
     groups = { { analogueInputs, false }, { digitalInputs, false }, { dawInputs, false }, { systemSection, false } };
 
     const auto& definition = device.getProductDefinition();
-    clockSourceBox = classicNotice ("Error // Clock Source Invalid",
-                                    "No valid digital input present.\n\nIf a device is connected you may need to change "
-                                        + definition.getName() + "'s digital input format.");
-    sampleRateBox = classicNotice ("Error // Mismatched Sample Rates",
-                                   "The sample rate of the device connect to the digital input does not match your DAW system.\n\n"
-                                   "You will need to change either your DAW settings or the device connected to the digital input.");
+    clockNotices = std::make_unique<ClockErrorNotices> (definition.getName(), 0);
 
     flexBox.items.add (juce::FlexItem (viewport).withWidth (0.0f).withHeight ((float) height).withFlex (1.0f));
     flexBox.items.add (juce::FlexItem (*masterSection)
@@ -111,8 +100,7 @@ ClassicWindowContent::~ClassicWindowContent()
         abandonRunningDialogue();
 
     // A notice still on screen goes with the content.
-    for (auto* box : { clockSourceBox.get(), sampleRateBox.get() })
-        box->dismiss();
+    clockNotices.reset();
 
     // Everything that draws with the classic look goes before it ...
     removeAllChildren();
@@ -352,23 +340,7 @@ void ClassicWindowContent::showClockError (int port)
         || system->getPreferredClockSource() == SystemModel::internalClock)
         return;
 
-    const int state = system->getClockSourceState (1, port);
-
-    if (state == SystemModel::noClock)
-    {
-        sampleRateBox->dismiss();
-        clockSourceBox->launchAsync (this);
-    }
-    else if (state == SystemModel::otherRate)
-    {
-        clockSourceBox->dismiss();
-        sampleRateBox->launchAsync (this);
-    }
-    else
-    {
-        clockSourceBox->dismiss();
-        sampleRateBox->dismiss();
-    }
+    clockNotices->showForState (system->getClockSourceState (1, port), this);
 }
 
 //==============================================================================

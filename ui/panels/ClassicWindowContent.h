@@ -4,6 +4,7 @@
 #include "models/SystemModel.h"
 #include "modules/utility/FlexBoxAnimated.h"
 #include "ui/look/QoroLookAndFeel.h"
+#include "ui/panels/ClockErrorNotices.h"
 #include "ui/panels/WindowContent.h"
 #include "ui/panels/WindowContentListenerList.h"
 
@@ -15,7 +16,6 @@
 
 class ChannelStripContainer;
 class ConsoleWindow;
-class GenericDialogueWindow;
 class InputChannelModel;
 class MixerModel;
 class ProductFactory;
@@ -75,8 +75,8 @@ public:
     bool isFirstPaintPending() const noexcept { return firstPaintPending; }
     int getListenerCount() const noexcept { return listeners.size(); }
 
-    GenericDialogueWindow* getClockSourceBox() const noexcept { return clockSourceBox.get(); }
-    GenericDialogueWindow* getSampleRateBox() const noexcept { return sampleRateBox.get(); }
+    GenericDialogueWindow* getClockSourceBox() const noexcept { return clockNotices->getClockSourceBox(); }
+    GenericDialogueWindow* getSampleRateBox() const noexcept { return clockNotices->getSampleRateBox(); }
 
     // SystemModel::Listener
     void systemChanged (int kind) override;
@@ -133,7 +133,7 @@ private:
     bool setUp = false, firstPaintPending = true;
 
     std::map<StripKey, std::unique_ptr<ChannelStripContainer>> strips;
-    std::unique_ptr<GenericDialogueWindow> clockSourceBox, sampleRateBox;
+    std::unique_ptr<ClockErrorNotices> clockNotices;
     std::function<void()> abandonRunningDialogue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ClassicWindowContent)

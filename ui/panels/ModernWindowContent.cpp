@@ -43,12 +43,6 @@ int portOfClock (int clockId)
     }
 }
 
-std::unique_ptr<GenericDialogueWindow> makeNotice (const juce::String& title, const juce::String& message)
-{
-    auto box = std::make_unique<GenericDialogueWindow> (title, message, 1, 0);
-    box->setCancelButtonVisible (false);
-    return box;
-}
 } // namespace
 
 ModernWindowContent::ModernWindowContent (TessmarInterface& deviceToShow, ProductFactory& factoryToUse,
@@ -86,12 +80,7 @@ ModernWindowContent::ModernWindowContent (TessmarInterface& deviceToShow, Produc
     scrollBarThickness = viewport.getScrollBarThickness();
 
     const auto& definition = device.getProductDefinition();
-    clockSourceBox = makeNotice ("Error // Clock Source Invalid",
-                                 "No valid digital input present.\n\nIf a device is connected you may need to change "
-                                     + definition.getName() + "'s digital input format.");
-    sampleRateBox = makeNotice ("Error // Mismatched Sample Rates",
-                                "The sample rate of the device connect to the digital input does not match your DAW system.\n\n"
-                                "You will need to change either your DAW settings or the device connected to the digital input.");
+    clockNotices = std::make_unique<ClockErrorNotices> (definition.getName(), 1);
 
     flexBox.items.add (juce::FlexItem (viewport).withWidth (0.0f).withHeight ((float) height).withFlex (1.0f));
     flexBox.items.add (juce::FlexItem (*masterSection).withWidth ((float) masterWidth).withHeight ((float) height));
@@ -131,10 +120,7 @@ ModernWindowContent::~ModernWindowContent()
     presetPages.reset();
 
     // A notice still on screen goes with the content.
-    for (auto* box : { clockSourceBox.get(), sampleRateBox.get() })
-        box->dismiss();
-    clockSourceBox.reset();
-    sampleRateBox.reset();
+    clockNotices.reset();
 
     // The children first: the master section's monitor section and the monitor controls
     // leave the listener list while they go, so the list must outlive them.
@@ -429,26 +415,7 @@ void ModernWindowContent::showClockError (int port)
     if (portOfClock (system->getPreferredClockSource()) != port)
         return;
 
-    if (state == SystemModel::noClock)
-    {
-        sampleRateBox->dismiss();
-        clockSourceBox->launchAsync (this);
-    }
-    else if (state == SystemModel::otherRate)
-    {
-        clockSourceBox->dismiss();
-        sampleRateBox->launchAsync (this);
-    }
-    else
-    {
-        dismissClockErrors();
-    }
-}
-
-void ModernWindowContent::dismissClockErrors()
-{
-    clockSourceBox->dismiss();
-    sampleRateBox->dismiss();
+    clockNotices->showForState (state, this);
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "models/MonitorControllerModel.h"
 #include "models/SystemModel.h"
 #include "modules/utility/FlexBoxAnimated.h"
+#include "ui/panels/ClockErrorNotices.h"
 #include "ui/panels/InputsViewport.h"
 #include "ui/panels/WindowContent.h"
 #include "ui/panels/WindowContentListenerList.h"
@@ -16,7 +17,6 @@
 
 class ConsoleWindow;
 class FileManagementComponent;
-class GenericDialogueWindow;
 class InputChannelModel;
 class MasterSectionComponent;
 class MixerModel;
@@ -90,8 +90,8 @@ public:
 
     /** The clock-error notices: "Error // Clock Source Invalid" and "Error // Mismatched
         Sample Rates". */
-    GenericDialogueWindow* getClockSourceBox() const noexcept { return clockSourceBox.get(); }
-    GenericDialogueWindow* getSampleRateBox() const noexcept { return sampleRateBox.get(); }
+    GenericDialogueWindow* getClockSourceBox() const noexcept { return clockNotices->getClockSourceBox(); }
+    GenericDialogueWindow* getSampleRateBox() const noexcept { return clockNotices->getSampleRateBox(); }
 
     // SystemModel::Listener
     void systemChanged (int kind) override;
@@ -117,7 +117,6 @@ private:
     void rebuildDigitalStrips();
     void announceGroup (int group, bool visible);
     void showClockError (int port);
-    void dismissClockErrors();
 
     /** Calls f with each input channel of the group, its partner when it is linkable (null
         otherwise) and its index within the group. */
@@ -147,7 +146,7 @@ private:
     std::unique_ptr<MasterSectionComponent> masterSection;
     std::unique_ptr<juce::Component> monitorControls;
     std::map<StripKey, std::unique_ptr<ModernChannelStripContainer>> strips;
-    std::unique_ptr<GenericDialogueWindow> clockSourceBox, sampleRateBox;
+    std::unique_ptr<ClockErrorNotices> clockNotices;
     // Covers the inner component, so it goes before it.
     std::unique_ptr<FileManagementComponent> presetPages;
 
