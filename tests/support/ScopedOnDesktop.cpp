@@ -4,16 +4,18 @@
 
 namespace testsupport
 {
-ScopedOnDesktop::ScopedOnDesktop (juce::Component& c) : component (c)
+ScopedOnDesktop::ScopedOnDesktop (juce::Component& c) : component (c), wasOnDesktop (c.isOnDesktop())
 {
     prepareDisplay();
-    component.addToDesktop (0);
+    if (! wasOnDesktop)
+        component.addToDesktop (0);
     component.setVisible (true);
 }
 
 ScopedOnDesktop::~ScopedOnDesktop()
 {
-    component.removeFromDesktop();
+    if (! wasOnDesktop)
+        component.removeFromDesktop();
 }
 
 void ScopedOnDesktop::prepareDisplay()

@@ -5,7 +5,7 @@
 namespace testsupport
 {
 /** Puts a component on the desktop (a window on Xvfb) for its lifetime: accessibility
-    handlers and hover need one. */
+    handlers and hover need one. A component already there (a real window) is left as it is. */
 class ScopedOnDesktop
 {
 public:
@@ -19,6 +19,7 @@ public:
 
 private:
     juce::Component& component;
+    const bool wasOnDesktop;
     JUCE_DECLARE_NON_COPYABLE (ScopedOnDesktop)
 };
 } // namespace testsupport

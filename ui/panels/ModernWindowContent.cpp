@@ -9,6 +9,7 @@
 #include "products/ProductFactory.h"
 #include "ui/look/AccessibilityAnnouncer.h"
 #include "ui/panels/ConsoleWindow.h"
+#include "ui/panels/FileManagementComponent.h"
 #include "ui/panels/MasterSectionComponent.h"
 #include "ui/panels/ModernChannelStripContainer.h"
 #include "ui/panels/PanelCommandManager.h"
@@ -60,6 +61,8 @@ ModernWindowContent::ModernWindowContent (TessmarInterface& deviceToShow, Produc
                juce::FlexBox::AlignItems::flexStart, juce::FlexBox::JustifyContent::flexEnd)
 {
     setName ("Modern Window Content");
+    // The pages name the loaded or saved preset in the window's title.
+    presetPages = std::make_unique<FileManagementComponent> (device, this, &inner, onTitle);
     inner.setComponentID ("Console Window Content");
 
     mixer = device.getMixerModel();
@@ -111,6 +114,7 @@ ModernWindowContent::ModernWindowContent (TessmarInterface& deviceToShow, Produc
     if (monitorControls != nullptr)
         inner.addAndMakeVisible (*monitorControls);
     inner.addAndMakeVisible (fadeOverlay);
+    addChildComponent (*presetPages); // it shows itself with a page
 
     if (auto* commands = PanelCommandManager::get())
         commands->registerAllCommandsForTarget (this);
@@ -122,6 +126,9 @@ ModernWindowContent::~ModernWindowContent()
         system->removeListener (this);
     if (monitor != nullptr)
         monitor->removeListener (this);
+
+    // The pages go first: their store holds this content as its saved state.
+    presetPages.reset();
 
     // A notice still on screen goes with the content.
     for (auto* box : { clockSourceBox.get(), sampleRateBox.get() })
@@ -140,8 +147,17 @@ ModernWindowContent::~ModernWindowContent()
 }
 
 //==============================================================================
-void ModernWindowContent::showLoadPresetPage() {}
-void ModernWindowContent::showSavePresetPage() {}
+void ModernWindowContent::showLoadPresetPage()
+{
+    presetPages->setBounds (getLocalBounds());
+    presetPages->showLoadPresetPage();
+}
+
+void ModernWindowContent::showSavePresetPage()
+{
+    presetPages->setBounds (getLocalBounds());
+    presetPages->showSavePresetPage();
+}
 
 void ModernWindowContent::saveState (juce::XmlElement& state)
 {
@@ -496,6 +512,9 @@ void ModernWindowContent::resized()
     inner.setBounds (getLocalBounds());
     flexBox.performLayout (juce::Rectangle<int> (0, 0, width, height));
     flexBox.items.getReference (1).height = (float) height;
+
+    if (presetPages->isVisible())
+        presetPages->setBounds (getLocalBounds());
 
     fadeOverlay.setBounds (width - masterWidth - monitorWidth - fadeWidth, 0, fadeWidth, height);
     masterSection->setSize (masterWidth, height);

@@ -15,6 +15,7 @@
 #include <memory>
 
 class ConsoleWindow;
+class FileManagementComponent;
 class GenericDialogueWindow;
 class InputChannelModel;
 class MasterSectionComponent;
@@ -27,7 +28,7 @@ class TessmarInterface;
     strip containers, the product's master section and, on the rack model, its monitor
     controls. It chooses which channel groups have strips, keeps the window's width limits in
     step with them, shows the clock-error notices, offers "Show Mic Pre Controls" and stores
-    its group visibility. */
+    its group visibility. The preset pages open over it and leave it as it was. */
 class ModernWindowContent : public juce::Component,
                             public WindowContent,
                             public SystemModel::Listener,
@@ -80,6 +81,8 @@ public:
     MasterSectionComponent& getMasterSection() const noexcept { return *masterSection; }
     juce::Component* getMonitorControls() const noexcept { return monitorControls.get(); }
     ViewPortFadeOverlay& getFadeOverlay() noexcept { return fadeOverlay; }
+    /** The host of the load and save pages, hidden while no page is open. */
+    FileManagementComponent& getPresetPages() const noexcept { return *presetPages; }
     utility::FlexBoxAnimated& getFlexBox() noexcept { return flexBox; }
     bool isSetUp() const noexcept { return setUp; }
     bool isFirstPaintPending() const noexcept { return firstPaintPending; }
@@ -145,6 +148,8 @@ private:
     std::unique_ptr<juce::Component> monitorControls;
     std::map<StripKey, std::unique_ptr<ModernChannelStripContainer>> strips;
     std::unique_ptr<GenericDialogueWindow> clockSourceBox, sampleRateBox;
+    // Covers the inner component, so it goes before it.
+    std::unique_ptr<FileManagementComponent> presetPages;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernWindowContent)
 };

@@ -1,8 +1,13 @@
 // Gallery pages of the mixer window's modern content on simulated KIV 4, KIV 8 and KIV 16:
-// as it opens, and on KIV 16 with the digital strips and the preamp strips shown.
+// as it opens, on KIV 16 with the digital strips and the preamp strips shown, and on KIV 8
+// with the load page open over it.
 
 #include "tests/ui/gallery/Gallery.h"
 #include "tests/ui/panels/MixerWindowFixture.h"
+#include "app/presets/PresetStore.h"
+#include "products/ProductFactories.h"
+#include "tests/app/presets/PresetFolder.h"
+#include "ui/panels/FileManagementComponent.h"
 
 namespace
 {
@@ -38,6 +43,25 @@ struct MixerContentPage : juce::Component
     ModernWindowContent* content = nullptr;
 };
 
+/** A mixer content with a preset folder of its own holding a few presets. */
+struct MixerWithPresetsPage : juce::Component
+{
+    explicit MixerWithPresetsPage (const std::string& model) : mixer (model)
+    {
+        ProductFactories::registerAll();
+        PresetStore store (*mixer.kiv.device, nullptr, *mixer.kiv.definition);
+        for (auto* name : { "Bright", "Late Night", "Tracking", "Warm" })
+            store.savePreset (name);
+        addAndMakeVisible (mixer);
+        setSize (mixer.getWidth(), mixer.getHeight());
+    }
+
+    void resized() override { mixer.setBounds (getLocalBounds()); }
+
+    presettests::PresetFolder folder;
+    MixerContentPage mixer;
+};
+
 std::unique_ptr<juce::Component> mixerPage (const std::string& model, std::function<void (ModernWindowContent&)> prepare = {})
 {
     auto page = std::make_unique<MixerContentPage> (model);
@@ -62,4 +86,19 @@ GALLERY_PAGE ("panels/mixer-kiv16-digital-and-preamps", [] (gallery::Context&) {
         content.setGroupVisible (WindowContent::digitalInputs, true);
         content.setGroupVisible (WindowContent::channelTypeLabels, true);
     });
+})
+GALLERY_PAGE ("panels/mixer-kiv8-load-preset", [] (gallery::Context&) {
+    auto page = std::make_unique<MixerWithPresetsPage> ("kiv8");
+    auto& content = *page->mixer.content;
+    content.showLoadPresetPage();
+
+    // As once the overlay and the page's parts have faded in, with the second row chosen.
+    auto& pages = content.getPresetPages();
+    for (int step = 0; step < 100 && pages.getOverlay().isFading(); ++step)
+        pages.getOverlay().timerCallback();
+    auto& list = pages.getLoadPage()->getListModel();
+    if (auto* row = list.getRowComponent (1))
+        list.rowClicked (*row);
+    pages.getLoadPage()->finishAnimation();
+    return page;
 })
