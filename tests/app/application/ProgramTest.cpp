@@ -2,7 +2,13 @@
 #include "platform/handover/HandoverChannel.h"
 #include "tests/app/application/ApplicationTestSupport.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
 #include <csignal>
+#include <cstring>
+#include <fstream>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -91,6 +97,68 @@ private:
     int code = -1;
 };
 
+/** The mapped top-level windows titled exactly so whose process (the windows' _NET_WM_PID)
+    passes the test: the test cases share one display. */
+int mappedWindowsTitled (const char* title, const std::function<bool (long pid)>& isOurs)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return -1;
+
+    const auto pidAtom = XInternAtom (display, "_NET_WM_PID", True);
+    auto ownerOf = [&] (Window window) -> long
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        long owner = -1;
+        if (pidAtom != 0
+            && XGetWindowProperty (display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success
+            && data != nullptr && items == 1)
+            owner = (long) *reinterpret_cast<unsigned long*> (data);
+        if (data != nullptr)
+            XFree (data);
+        return owner;
+    };
+
+    int count = 0;
+    std::function<void (Window, int)> visit = [&] (Window window, int depth)
+    {
+        XWindowAttributes attributes {};
+        XTextProperty name {};
+        if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable
+            && XGetWMName (display, window, &name) != 0 && name.value != nullptr)
+        {
+            // The name's bytes (UTF-8 or Latin-1: the titles here are plain ASCII).
+            const std::string text (reinterpret_cast<const char*> (name.value), name.nitems);
+            count += text == title && isOurs (ownerOf (window)) ? 1 : 0;
+        }
+        if (name.value != nullptr)
+            XFree (name.value);
+
+        // Without a window manager the program's windows are the root's children; with one,
+        // its frames' children.
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (depth < 2 && XQueryTree (display, window, &root, &parent, &children, &n) != 0)
+        {
+            for (unsigned int i = 0; i < n; ++i)
+                visit (children[i], depth + 1);
+            if (children != nullptr)
+                XFree (children);
+        }
+    };
+    visit (DefaultRootWindow (display), 0);
+    XCloseDisplay (display);
+    return count;
+}
+
+int mappedWindowsTitled (const char* title, pid_t pid)
+{
+    return mappedWindowsTitled (title, [pid] (long owner) { return owner == (long) pid; });
+}
+
 struct ProgramRun : ::testing::Test
 {
     ProgramRun()
@@ -129,6 +197,18 @@ struct ProgramRun : ::testing::Test
 
     bool stateSaved() const { return PresetStore::loadStateDeviceSettings (productNamed ("KIV 8")) != nullptr; }
 
+    /** "window-open" of the product's stored window 0; -1 when none is stored. */
+    static int storedMainWindowOpen (const juce::String& product)
+    {
+        auto gui = PresetStore::loadStateGui (productNamed (product));
+        if (gui == nullptr || gui->getChildByName ("windows") == nullptr)
+            return -1;
+        for (auto* w : gui->getChildByName ("windows")->getChildWithTagNameIterator ("window"))
+            if (w->getIntAttribute ("id", -1) == 0)
+                return w->getIntAttribute ("window-open", -1);
+        return -1;
+    }
+
     PrivateUserFolders folders;
     SimulatedInterfaces sim;
 };
@@ -141,17 +221,24 @@ TEST_F (ProgramRun, ASecondStartHandsItsCommandLineOverAndEnds)
     EXPECT_EQ (startSecond ({}), 0);
     EXPECT_TRUE (first->waitForOutput ("Another instance started: \n")) << first->output();
 
+    // Without a notification area the main window is open; "-hide" saves (the window stored
+    // as open, to come back at the next start) and closes it.
+    EXPECT_TRUE (runUntil ([&] { return mappedWindowsTitled ("KIV", first->pid) == 1; }));
     EXPECT_EQ (startSecond ({ "-hide" }), 0);
     EXPECT_TRUE (first->waitForOutput ("Another instance started: -hide\n")) << first->output();
+    EXPECT_TRUE (runUntil ([&] { return storedMainWindowOpen ("KIV 8") == 1; }));
+    EXPECT_TRUE (runUntil ([&] { return mappedWindowsTitled ("KIV", first->pid) == 0; }));
 
     // Not the whole line: the windows are restored and the program runs on.
     EXPECT_EQ (startSecond ({ "-hide", "-exitall" }), 0);
     EXPECT_TRUE (first->waitForOutput ("Another instance started: -hide -exitall")) << first->output();
+    EXPECT_TRUE (runUntil ([&] { return mappedWindowsTitled ("KIV", first->pid) == 1; }));
     EXPECT_TRUE (first->isRunning());
 
     EXPECT_EQ (startSecond ({ "-exitall" }), 0);
     EXPECT_EQ (first->waitForExit(), 0) << first->output();
     EXPECT_TRUE (stateSaved());
+    EXPECT_EQ (storedMainWindowOpen ("KIV 8"), 1);
 }
 
 TEST_F (ProgramRun, UnpluggingEndsTheProgramWithTheStateSaved)
@@ -187,10 +274,25 @@ TEST_F (ProgramRun, TheLauncherStartsTheProgramAndUnpluggingEndsIt)
     EXPECT_TRUE (launcher.isRunning());
     // The program shares the launcher's output: connected once the clock has been read.
     ASSERT_TRUE (launcher.waitForOutput ("48000")) << launcher.output();
+    // The program's pid is not known here (the launcher starts it detached): it is the one
+    // with this test's hand-over folder.
+    const auto ourRuntime = "XDG_RUNTIME_DIR=" + folders.runtime().getFullPathName();
+    EXPECT_TRUE (runUntil ([&] {
+        return mappedWindowsTitled ("KIV", [&] (long owner) {
+            // /proc files report no size: read to the end.
+            std::ifstream variables ("/proc/" + std::to_string (owner) + "/environ");
+            std::string entry;
+            while (std::getline (variables, entry, '\0'))
+                if (entry == ourRuntime.toStdString())
+                    return true;
+            return false;
+        }) == 1;
+    }));
 
     sim.unplug (serial);
     EXPECT_TRUE (runUntil ([&] { return ! socket.exists(); })) << launcher.output();
     EXPECT_TRUE (runUntil ([&] { return PresetStore::loadStateDeviceSettings (productNamed ("KIV 16")) != nullptr; }));
+    EXPECT_EQ (storedMainWindowOpen ("KIV 16"), 1);
 }
 
 TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)

@@ -338,6 +338,31 @@ TEST (WindowManagerRemoval, AnInterfaceUnpluggedWhileTheQuestionShowsStopsTheOpe
     EXPECT_EQ (wm.quits, 1);
 }
 
+TEST (WindowManagerWindows, ALookChangeReopensTheSameWindowsAndCtrlQInAWindowQuits)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    sim.plug ("kiv8");
+    storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    RunningWindowManager wm;
+    wm->startDeviceMonitoring();
+    ASSERT_TRUE (wm->openWindow (0, false));
+    juce::Component::SafePointer<juce::Component> before (wm->getWindow (0));
+
+    wm->setGuiType (1);
+    EXPECT_EQ (wm->getLook(), 1);
+    ASSERT_TRUE (wm->isWindowOpen (0));
+    EXPECT_EQ (before.getComponent(), nullptr);   // closed, and built anew in the new look
+    EXPECT_EQ (&wm->getWindow (0)->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+
+    // The keys reach the command manager from the window.
+    auto* window = wm->getWindow (0);
+    ASSERT_NE (window->getPeer(), nullptr);
+    window->getPeer()->handleKeyPress (juce::KeyPress ('q', juce::ModifierKeys::commandModifier, 'q'));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return wm.quits == 1; }));
+}
+
 TEST (WindowManagerRemoval, UnplugClosesEverythingSavesAndQuitsOnce)
 {
     PrivateUserFolders folders;

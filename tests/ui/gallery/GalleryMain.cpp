@@ -6,10 +6,17 @@
 #include "ui/look/FontCaches.h"
 #include "ui/widgets/MeterTimer.h"
 
+#include <X11/Xlib.h>
+
 #include <iostream>
 
 namespace
 {
+// As in the test main: the framework installs its X error handlers only in a standalone
+// application, and Xlib's default one ends the process at the first harmless error (such as
+// another process's window vanishing while a window list is walked on the shared display).
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
 juce::String option (const juce::StringArray& args, const juce::String& name, const juce::String& fallback)
 {
     const auto i = args.indexOf (name);
@@ -35,6 +42,8 @@ int main (int argc, char** argv)
     const juce::File outFolder (juce::File::getCurrentWorkingDirectory().getChildFile (option (args, "--out", KIV_GALLERY_DIR)));
     const auto lookFilter = juce::StringArray::fromTokens (option (args, "--look", {}), ",", "");
     const auto pageFilter = option (args, "--page", {});
+
+    XSetErrorHandler (ignoreXError);
 
     int written = 0, failed = 0;
     {
