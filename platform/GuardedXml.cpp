@@ -116,6 +116,11 @@ std::unique_ptr<juce::XmlElement> GuardedXml::parse (const void* data, size_t si
     if (! preparedForXmlReader (text, size, cleaned))
         return nullptr;
 
+    // What looked like a CDATA section to the scan above may be text the reader takes otherwise
+    // (inside an attribute value), so no comment or processing instruction may be left at all.
+    if (cleaned.find ("<?") != std::string::npos || cleaned.find ("<!--") != std::string::npos)
+        return nullptr;
+
     return juce::XmlDocument::parse (juce::String::fromUTF8 (cleaned.data(), (int) cleaned.size()));
 }
 } // namespace platform

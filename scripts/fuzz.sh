@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs each for a bounded time (KIV_FUZZ_SECONDS, default 60) from its seed corpus.
+# and runs each for a bounded time (KIV_FUZZ_SECONDS, default 60) from its seed corpus; an input
+# that runs longer than 10 s counts as a hang and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,5 +26,5 @@ for f in "${fuzzers[@]}"; do
   mkdir -p "$corpus"
   seeds="$dir/bin/fuzz-corpus/$name"
   echo "-- fuzzing $name for ${seconds}s"
-  "$f" -max_total_time="$seconds" -print_final_stats=1 "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>&1 | tail -n 12
+  "$f" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) 2>&1 | tail -n 12
 done

@@ -165,13 +165,13 @@ TEST (Appcast, BytesAreReadOnlyWhenTheyAreUtf8Xml)
     EXPECT_EQ (parseAppcast (hiddenBehindZero.data(), hiddenBehindZero.size()), nullptr);
 
     // Comments and instructions followed by text inside an element, which the framework's
-    // reader would loop on; CDATA keeps what looks like a comment.
-    const std::string commented = R"(<?xml version="1.0"?><!-- feed --><rss><channel><title>a<!-- x -->b<?pi y?>c<![CDATA[<!--d-->]]></title>)"
+    // reader would loop on, are taken out; CDATA is kept as it is.
+    const std::string commented = R"(<?xml version="1.0"?><!-- feed --><rss><channel><title>a<!-- x -->b<?pi y?>c<![CDATA[<d>]]></title>)"
                                   R"(<item><enclosure sparkle:version="4.0"/></item></channel></rss>)";
     root = parseAppcast (commented.data(), commented.size());
     ASSERT_NE (root, nullptr);
     EXPECT_EQ (getLatestVersionNumber (root.get()), "4.0");
-    EXPECT_EQ (root->getChildByName ("channel")->getChildElementAllSubText ("title", {}), "abc<!--d-->");
+    EXPECT_EQ (root->getChildByName ("channel")->getChildElementAllSubText ("title", {}), "abc<d>");
 
     // References: the five predefined entities and characters pass; anything else is refused.
     const std::string references = R"(<rss><channel><title>&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#x1F600;</title><item><enclosure sparkle:version="&#x35;.0"/></item></channel></rss>)";
@@ -184,7 +184,9 @@ TEST (Appcast, BytesAreReadOnlyWhenTheyAreUtf8Xml)
                                        "<r>&#x", "<r>&#x;</r>", "<r>&#0;</r>", "<r>&#x110000;</r>", "<r>&#xD800;</r>", "<r>&#12345678;</r>",
                                        "<r>&nbsp;</r>", "<r>& </r>", "<r>&#x4g;</r>",
                                        R"(<!DOCTYPE r [<!ENTITY a "aaaa">]><r>&a;</r>)", "<r><!ELEMENT r ANY></r>",
-                                       "<r>a<<?x?>?y?>b</r>", "<r>a<<!---->!-- c --></r>" })
+                                       "<r>a<<?x?>?y?>b</r>", "<r>a<<!---->!-- c --></r>",
+                                       // what looks like CDATA inside an attribute hides an instruction the reader loops on
+                                       R"(<r a="<![CDATA["><?x?>y]]>"></r>)", "<r><![CDATA[<!--d-->]]></r>" })
         EXPECT_EQ (parseAppcast (refused.data(), refused.size()), nullptr) << refused;
 
     const std::string notXml = "version 3.1";
