@@ -1,6 +1,6 @@
 // Gallery pages of the application's menus on simulated KIV 8 and KIV 16 with the mixer
-// window's commands registered: the menu bar, each menu and the notification-area menu,
-// drawn by the look as a popup menu draws them.
+// window's commands registered: the menu bar, each menu, the Setup menu's submenus and the
+// notification-area menu, each shown as a real popup menu inside the page.
 
 #include "app/WindowManager.h"
 #include "app/presets/PresetStore.h"
@@ -14,58 +14,6 @@
 
 namespace
 {
-/** A menu as its popup window shows it: background, items, separators, ticks, submenu arrows
-    and key shortcuts, each drawn by the look. */
-class MenuPicture : public juce::Component
-{
-public:
-    MenuPicture (juce::PopupMenu menuToShow, juce::LookAndFeel& lookToUse) : menu (std::move (menuToShow)), look (lookToUse)
-    {
-        setLookAndFeel (&look);
-        int width = 120, height = 2 * border;
-        juce::PopupMenu::MenuItemIterator it (menu);
-        while (it.next())
-        {
-            int w = 0, h = 0;
-            look.getIdealPopupMenuItemSize (it.getItem().text + "   " + shortcutOf (it.getItem()), it.getItem().isSeparator, -1, w, h);
-            width = juce::jmax (width, w + 40);
-            height += h;
-        }
-        setSize (width, height);
-    }
-
-    ~MenuPicture() override { setLookAndFeel (nullptr); }
-
-    void paint (juce::Graphics& g) override
-    {
-        look.drawPopupMenuBackground (g, getWidth(), getHeight());
-        int y = border;
-        juce::PopupMenu::MenuItemIterator it (menu);
-        while (it.next())
-        {
-            const auto& item = it.getItem();
-            int w = 0, h = 0;
-            look.getIdealPopupMenuItemSize (item.text, item.isSeparator, -1, w, h);
-            look.drawPopupMenuItem (g, { 0, y, getWidth(), h }, item.isSeparator, item.isEnabled, false, item.isTicked,
-                                    item.subMenu != nullptr, item.text, shortcutOf (item), nullptr, nullptr);
-            y += h;
-        }
-    }
-
-private:
-    static juce::String shortcutOf (const juce::PopupMenu::Item& item)
-    {
-        if (item.commandManager == nullptr)
-            return {};
-        const auto keys = item.commandManager->getKeyMappings()->getKeyPressesAssignedToCommand (item.itemID);
-        return keys.isEmpty() ? juce::String() : keys.getFirst().getTextDescriptionWithIcons();
-    }
-
-    static constexpr int border = 4;
-    juce::PopupMenu menu;
-    juce::LookAndFeel& look;
-};
-
 /** A window manager connected to one simulated interface, with the mixer's commands, in an
     application-data folder of its own. */
 class MenuPage : public juce::Component
@@ -96,41 +44,34 @@ public:
         setLookAndFeel (&look);
         bar.setModel (manager.get());
         addAndMakeVisible (bar);
+        // Large enough for every menu while they are placed; cut to what they cover after.
+        setSize (1600, 1100);
         const auto names = manager->getMenuBarNames();
-        int x = 10, widest = 0;
+        int x = 10;
         for (int i = 0; i < names.size(); ++i)
         {
             const auto menu = manager->getMenuForIndex (i, names[i]);
-            auto& picture = *pictures.add (new MenuPicture (menu, look));
-            addAndMakeVisible (picture);
-            picture.setTopLeftPosition (x, 40);
-            widest = juce::jmax (widest, picture.getBottom());
+            const auto area = show (menu, { x, 40 });
 
             // The Setup menu's driver submenus below it.
-            int y = picture.getBottom() + 16;
+            int y = area.getBottom() + 16;
             juce::PopupMenu::MenuItemIterator it (menu);
             while (names[i] == "Setup" && it.next())
-            {
-                if (it.getItem().subMenu == nullptr)
-                    continue;
-                auto& sub = *pictures.add (new MenuPicture (*it.getItem().subMenu, look));
-                addAndMakeVisible (sub);
-                sub.setTopLeftPosition (x, y);
-                y = sub.getBottom() + 16;
-                widest = juce::jmax (widest, sub.getBottom());
-            }
-            x = picture.getRight() + 16;
+                if (it.getItem().subMenu != nullptr)
+                    y = show (*it.getItem().subMenu, { x, y }).getBottom() + 16;
+
+            x = area.getRight() + 16;
         }
-        auto& tray = *pictures.add (new MenuPicture (*manager->createTrayMenu(), look));
-        addAndMakeVisible (tray);
-        tray.setTopLeftPosition (x + 24, 40);
-        setSize (tray.getRight() + 10, juce::jmax (widest, tray.getBottom()) + 10);
+        show (*manager->createTrayMenu(), { x + 24, 40 });
+        setSize (covered.getRight() + 10, covered.getBottom() + 10);
     }
 
     ~MenuPage() override
     {
+        // The menus' windows are deleted when their modal state ends.
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
         bar.setModel (nullptr);
-        pictures.clear();
         manager.reset();
         devices.reset();
         kivsim_unplug (serial.toRawUTF8());
@@ -139,9 +80,22 @@ public:
     }
 
     void resized() override { bar.setBounds (0, 0, getWidth(), 24); }
-    void paint (juce::Graphics& g) override { g.fillAll (look.findColour (juce::ResizableWindow::backgroundColourId)); }
+    void paint (juce::Graphics& g) override { g.fillAll (gallery::windowBackground (look)); }
 
 private:
+    /** Shows the menu as a popup inside the page with its top-left corner at the point, as it
+        opens under a menu-bar item; answers the area its window covers. */
+    juce::Rectangle<int> show (juce::PopupMenu menu, juce::Point<int> topLeft)
+    {
+        const auto before = getNumChildComponents();
+        menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (this).withTargetScreenArea ({ topLeft.x, topLeft.y - 1, 1, 1 }));
+        if (getNumChildComponents() == before)
+            return { topLeft.x, topLeft.y, 0, 0 };
+        const auto area = getChildComponent (getNumChildComponents() - 1)->getBounds();
+        covered = covered.getUnion (area);
+        return area;
+    }
+
     static void prepareFolders()
     {
         // Never the user's own state file or simulation.
@@ -171,7 +125,7 @@ private:
     std::unique_ptr<UacLib::UsbDevices> devices;
     std::unique_ptr<WindowManager> manager;
     juce::MenuBarComponent bar;
-    juce::OwnedArray<MenuPicture> pictures;
+    juce::Rectangle<int> covered;
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tests/ui/gallery/Gallery.h"
 
+#include "ui/look/CustomColourIds.h"
 #include "ui/widgets/MeterTimer.h"
 
 #include <algorithm>
@@ -34,14 +35,29 @@ void Board::caption (const juce::String& text, juce::Rectangle<int> bounds)
     auto label = std::make_unique<juce::Label> (text, text);
     label->setFont (juce::Font (11.0f));
     label->setJustificationType (juce::Justification::centred);
-    const auto background = getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+    const auto background = windowBackground (getLookAndFeel());
     label->setColour (juce::Label::textColourId, background.contrasting (0.6f));
     add (std::move (label), bounds);
 }
 
 void Board::paint (juce::Graphics& g)
 {
-    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+    g.fillAll (windowBackground (getLookAndFeel()));
+}
+
+juce::Colour windowBackground (const juce::LookAndFeel& look)
+{
+    return look.isColourSpecified (CustomColourIds::backgroundColourId) ? look.findColour (CustomColourIds::backgroundColourId)
+                                                                         : look.findColour (juce::ResizableWindow::backgroundColourId);
+}
+
+juce::Image snapshot (juce::Component& page)
+{
+    juce::Image image (juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (windowBackground (page.getLookAndFeel()));
+    g.drawImageAt (page.createComponentSnapshot (page.getLocalBounds(), true, 1.0f), 0, 0);
+    return image;
 }
 
 void Context::tick (int n) const

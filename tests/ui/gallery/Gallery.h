@@ -13,7 +13,9 @@
         GALLERY_LOOK ("sketch", [] { return std::make_unique<SketchLookAndFeel>(); });
 
     A page is built after its look became the default look; it sizes itself (400 by 300
-    when it does not) and may move its meters with Context::tick. */
+    when it does not) and may move its meters with Context::tick. Every page is drawn on its
+    look's window background; a page that animates as it opens asks for the message loop to
+    run with Context::settle before it is drawn. */
 namespace gallery
 {
 struct Context
@@ -23,7 +25,20 @@ struct Context
 
     /** Runs the shared meter timer for n ticks (the timer is paused while pages are drawn). */
     void tick (int n = 1) const;
+
+    /** Asks for the message loop to run this long once the page is made and sized, so that
+        its opening animations (slides, fades) have finished when it is drawn. */
+    void settle (int milliseconds) { settleMs = juce::jmax (settleMs, milliseconds); }
+
+    int settleMs = 0;
 };
+
+/** The colour a look's windows are painted with: its own background colour where the look
+    gives one, else the framework's window background. */
+juce::Colour windowBackground (const juce::LookAndFeel& look);
+
+/** The page drawn as the user sees it: on its look's window background. */
+juce::Image snapshot (juce::Component& page);
 
 using PageFactory = std::function<std::unique_ptr<juce::Component> (Context&)>;
 using LookFactory = std::function<std::unique_ptr<juce::LookAndFeel>()>;

@@ -74,8 +74,10 @@ int main (int argc, char** argv)
                 }
                 if (component->getBounds().isEmpty())
                     component->setSize (400, 300);
+                if (context.settleMs > 0)
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (context.settleMs);
 
-                const auto image = component->createComponentSnapshot (component->getLocalBounds(), true, 1.0f);
+                const auto image = gallery::snapshot (*component);
                 const auto file = outFolder.getChildFile (look.name).getChildFile (page.name + ".png");
                 if (writePng (image, file))
                 {

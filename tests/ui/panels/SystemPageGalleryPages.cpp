@@ -33,14 +33,16 @@ struct SystemPagePage : juce::Component
     std::unique_ptr<SystemComponent> page;
 };
 
-std::unique_ptr<juce::Component> systemPage (int tab, bool externalTalkback = false)
+std::unique_ptr<juce::Component> systemPage (gallery::Context& context, int tab, bool externalTalkback = false)
 {
+    // The routing buttons and the clock buttons fade to their state as the page opens.
+    context.settle (600);
     return std::make_unique<SystemPagePage> (tab, externalTalkback);
 }
 } // namespace
 
-GALLERY_PAGE ("panels/system-kiv16-analogue-routing", [] (gallery::Context&) { return systemPage (0); })
-GALLERY_PAGE ("panels/system-kiv16-digital-routing-1-8", [] (gallery::Context&) { return systemPage (1); })
-GALLERY_PAGE ("panels/system-kiv16-digital-routing-9-16", [] (gallery::Context&) { return systemPage (2); })
-GALLERY_PAGE ("panels/system-kiv16-talkback", [] (gallery::Context&) { return systemPage (3); })
-GALLERY_PAGE ("panels/system-kiv16-talkback-external", [] (gallery::Context&) { return systemPage (3, true); })
+GALLERY_PAGE ("panels/system-kiv16-analogue-routing", [] (gallery::Context& context) { return systemPage (context, 0); })
+GALLERY_PAGE ("panels/system-kiv16-digital-routing-1-8", [] (gallery::Context& context) { return systemPage (context, 1); })
+GALLERY_PAGE ("panels/system-kiv16-digital-routing-9-16", [] (gallery::Context& context) { return systemPage (context, 2); })
+GALLERY_PAGE ("panels/system-kiv16-talkback", [] (gallery::Context& context) { return systemPage (context, 3); })
+GALLERY_PAGE ("panels/system-kiv16-talkback-external", [] (gallery::Context& context) { return systemPage (context, 3, true); })

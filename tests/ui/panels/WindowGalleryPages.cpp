@@ -62,8 +62,14 @@ struct MixerWithPresetsPage : juce::Component
     MixerContentPage mixer;
 };
 
-std::unique_ptr<juce::Component> mixerPage (const std::string& model, std::function<void (ModernWindowContent&)> prepare = {})
+/** The master section slides in and the strips fade as the content opens: drawn once they
+    have settled. */
+constexpr int openingAnimationsMs = 1000;
+
+std::unique_ptr<juce::Component> mixerPage (const std::string& model, gallery::Context& context,
+                                            std::function<void (ModernWindowContent&)> prepare = {})
 {
+    context.settle (openingAnimationsMs);
     auto page = std::make_unique<MixerContentPage> (model);
     if (prepare)
     {
@@ -74,11 +80,11 @@ std::unique_ptr<juce::Component> mixerPage (const std::string& model, std::funct
 }
 } // namespace
 
-GALLERY_PAGE ("panels/mixer-kiv4", [] (gallery::Context&) { return mixerPage ("kiv4"); })
-GALLERY_PAGE ("panels/mixer-kiv8", [] (gallery::Context&) { return mixerPage ("kiv8"); })
-GALLERY_PAGE ("panels/mixer-kiv16", [] (gallery::Context&) { return mixerPage ("kiv16"); })
-GALLERY_PAGE ("panels/mixer-kiv16-digital-and-preamps", [] (gallery::Context&) {
-    return mixerPage ("kiv16", [] (ModernWindowContent& content) {
+GALLERY_PAGE ("panels/mixer-kiv4", [] (gallery::Context& context) { return mixerPage ("kiv4", context); })
+GALLERY_PAGE ("panels/mixer-kiv8", [] (gallery::Context& context) { return mixerPage ("kiv8", context); })
+GALLERY_PAGE ("panels/mixer-kiv16", [] (gallery::Context& context) { return mixerPage ("kiv16", context); })
+GALLERY_PAGE ("panels/mixer-kiv16-digital-and-preamps", [] (gallery::Context& context) {
+    return mixerPage ("kiv16", context, [] (ModernWindowContent& content) {
         // Preamps first, and the mic strips made again, so that no strip is caught mid-slide.
         content.setGroupVisible (WindowContent::inputControlStrips, true);
         content.setGroupVisible (WindowContent::analogueInputs, false);
@@ -87,7 +93,8 @@ GALLERY_PAGE ("panels/mixer-kiv16-digital-and-preamps", [] (gallery::Context&) {
         content.setGroupVisible (WindowContent::channelTypeLabels, true);
     });
 })
-GALLERY_PAGE ("panels/mixer-kiv8-load-preset", [] (gallery::Context&) {
+GALLERY_PAGE ("panels/mixer-kiv8-load-preset", [] (gallery::Context& context) {
+    context.settle (openingAnimationsMs);
     auto page = std::make_unique<MixerWithPresetsPage> ("kiv8");
     auto& content = *page->mixer.content;
     content.showLoadPresetPage();
