@@ -84,8 +84,8 @@ TEST (ClassicContent, RestoringAnEmptyStateShowsMicAndDawStripsAt1400)
     EXPECT_GT (kiv.containers (0), 0);
     EXPECT_EQ (kiv.containers (1), 0);
     EXPECT_GT (kiv.containers (2), 0);
-    ASSERT_GT (content.getMaximumWidth(), 1400) << "KIV 16's strips are wider than 1400";
-    EXPECT_EQ (content.getWidth(), 1400);
+    ASSERT_GT (content.getNaturalWidth(), 1400) << "KIV 16's strips are wider than 1400";
+    EXPECT_EQ (content.getWidth(), juce::jmin (1400, kiv.userArea().getWidth())) << "1400, on a display that has room";
     EXPECT_EQ (content.getHeight(), contentHeight) << "the height is fixed";
 
     // The strips lie side by side at strip height, each pair 200 wide.
