@@ -246,17 +246,21 @@ void MonitorControllerModel::setMonoMode (int mode)
     notify (monoMode, monoModeValue);
 }
 
+// Neither level is read back by the poll: a refused write keeps the value the interface holds,
+// and the listeners hear that value, so a knob the user moved goes back to it.
 void MonitorControllerModel::setDimAttenuation (double decibels)
 {
-    dimAttenuationValue = juce::jlimit (minDimAttenuation, maxDimAttenuation, decibels);
-    controls.setDimAttenuation (unit, dimAttenuationValue);
+    const auto value = juce::jlimit (minDimAttenuation, maxDimAttenuation, decibels);
+    if (controls.setDimAttenuation (unit, value) == UacLib::statusSuccess)
+        dimAttenuationValue = value;
     notify (dimAttenuation, dimAttenuationValue);
 }
 
 void MonitorControllerModel::setAltMonitorTrim (double decibels)
 {
-    altMonitorTrimValue = juce::jlimit (-maxAltMonitorTrim, maxAltMonitorTrim, decibels);
-    controls.setAltMonitorTrim (unit, altMonitorTrimChannel, altMonitorTrimValue);
+    const auto value = juce::jlimit (-maxAltMonitorTrim, maxAltMonitorTrim, decibels);
+    if (controls.setAltMonitorTrim (unit, altMonitorTrimChannel, value) == UacLib::statusSuccess)
+        altMonitorTrimValue = value;
     notify (altMonitorTrim, altMonitorTrimValue);
 }
 

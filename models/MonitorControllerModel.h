@@ -115,10 +115,12 @@ public:
     /** 0 to 2; stored only when written successfully. Notifies the stored mode always. */
     void setMonoMode (int mode);
 
-    /** Clamped to [-128, 0] dB. */
+    /** Clamped to [-128, 0] dB; stored only when written successfully. Notifies the stored
+        value always. */
     void setDimAttenuation (double decibels);
 
-    /** Clamped to [-12, +12] dB. */
+    /** Clamped to [-12, +12] dB; stored only when written successfully. Notifies the stored
+        value always. */
     void setAltMonitorTrim (double decibels);
 
     /** Makes cue mix c the monitors' source (clearing any other first) or clears it;

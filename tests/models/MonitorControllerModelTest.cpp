@@ -380,6 +380,31 @@ INSTANTIATE_TEST_SUITE_P (
         return std::string (c.name) + "_" + std::to_string (p.index);
     });
 
+TEST (MonitorController, ARefusedLevelWriteKeepsAndNotifiesTheInterfacesValue)
+{
+    const ClampCase cases[] { { "dim", &MC::setDimAttenuation, &MC::getDimAttenuation, -40.0, -15.0, 6, 0, MC::dimAttenuation },
+                              { "trim", &MC::setAltMonitorTrim, &MC::getAltMonitorTrim, 5.0, 0.0, 23, 1, MC::altMonitorTrim } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MonitorFixture f ("kiv16");
+        MonitorEvents events;
+        f.monitor().addListener (&events);
+        events.heard.clear();
+        ASSERT_EQ ((f.monitor().*c.get)(), c.stored);
+        f.clearLog();
+
+        testsupport::SimulatedInterfaces::failRequests (f.mixer.kiv.serial, KIVSIM_SET, unit, c.selector, c.channel, 1);
+        (f.monitor().*c.set) (c.value);
+
+        EXPECT_EQ (f.unitWrites().size(), 1u) << "written, and refused";
+        EXPECT_EQ ((f.monitor().*c.get)(), c.stored);
+        EXPECT_EQ (events.heard, (HeardList { { c.parameter, -1, c.stored } }));
+        f.monitor().removeListener (&events);
+    }
+}
+
 //==============================================================================
 TEST (MonitorController, OneCueMixAtATimeFeedsTheMonitors)
 {

@@ -60,8 +60,7 @@ ConsoleWindow::ConsoleWindow (TessmarInterface& deviceToShow, ProductFactory& fa
     centreWithSize (contentComponent->getWidth(), contentComponent->getHeight() + menuBarHeight());
 
     setConstrainer (&constrainer);
-    constrainer.setMinimumHeight (minimumHeight);
-    constrainer.setMaximumHeight (maximumHeight);
+    applyHeightLimits();
 
     setWidthLimits (content->getMinimumWidth(), content->getMaximumWidth(), false);
 
@@ -88,10 +87,28 @@ void ConsoleWindow::applyWidthLimits()
     constrainer.setMaximumWidth (lastMaxWidth + appliedFrame.getLeftAndRight());
 }
 
+void ConsoleWindow::applyHeightLimits()
+{
+    // The classic content has one height: the window's is fixed to it, menu bar and frame included.
+    if (look == 0)
+    {
+        const int height = content->getContentHeight() + menuBarHeight() + WindowPlacement::frameOf (*this).getTopAndBottom();
+        constrainer.setMinimumHeight (height);
+        constrainer.setMaximumHeight (height);
+        return;
+    }
+
+    constrainer.setMinimumHeight (minimumHeight);
+    constrainer.setMaximumHeight (maximumHeight);
+}
+
 void ConsoleWindow::followFrame()
 {
     if (isVisible() && getPeer() != nullptr && ! animator.isAnimating() && WindowPlacement::frameOf (*this) != appliedFrame)
+    {
         applyWidthLimits();
+        applyHeightLimits();
+    }
 }
 
 void ConsoleWindow::moved()

@@ -17,6 +17,7 @@ class ConsoleWindow : public StatefulDocumentWindow,
                       public juce::ChangeListener
 {
 public:
+    /** The height limits of the modern looks; the classic look's height is fixed to its content's. */
     static constexpr int minimumHeight = 560, maximumHeight = 1080;
     static constexpr int widthAnimationMs = 800;
     static constexpr juce::uint32 background = 0xff5b5b5b;
@@ -65,6 +66,10 @@ private:
 
     /** Sets the constrainer's widths to the last limits plus the native frame. */
     void applyWidthLimits();
+
+    /** Sets the constrainer's heights: the fixed range of the modern looks, or the classic
+        content's one height plus the menu bar and the native frame. */
+    void applyHeightLimits();
 
     TessmarInterface& device;
     ProductFactory& factory;

@@ -130,6 +130,7 @@ bool MonoRoutingComponent::confirmDawThru()
         return replacedConfirmation()();
 
     GenericDialogueWindow box (confirmationTitle(), confirmationMessage(), 1, 1);
+    box.setCancelButtonVisible (true);
     return box.runModal (nullptr) == 1;
 }
 

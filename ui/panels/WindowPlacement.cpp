@@ -27,8 +27,11 @@ juce::Rectangle<int> WindowPlacement::place (juce::Point<int> position, juce::Po
     const bool inside = user.getX() < position.x && position.x < user.getRight() - edgeMargin
                         && user.getY() < position.y && position.y < user.getBottom() - edgeMargin;
 
+    // A stored corner is kept, but a window stored on a larger display is moved back so that
+    // it lies wholly in this one's user area (it is never larger than that area).
     if (inside)
-        return { position.x, position.y, width, height };
+        return { juce::jmin (position.x, user.getRight() - width), juce::jmin (position.y, user.getBottom() - height), width,
+                 height };
 
     return user.withSizeKeepingCentre (width, height);
 }

@@ -7,7 +7,9 @@
 /** Where a window that remembers its bounds goes: a stored position is taken only strictly
     inside its display's user area less a margin at the right and bottom, else the window is
     centred; a stored size is kept within the window's limits and the display's user area, so
-    a damaged state file cannot make a window of no size or one larger than the screen. */
+    a damaged state file cannot make a window of no size or one larger than the screen. A
+    taken position is moved left or up as far as needed for the window to lie wholly inside
+    the user area. */
 class WindowPlacement
 {
 public:

@@ -21,6 +21,8 @@ ChannelStripName::ChannelStripName (const juce::String& nameOfComponent, int cha
     typeLabel.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     typeLabel.setAlpha (0.0f);
     typeLabel.setAccessible (false);
+    // The caption lies over the name's lower part while hidden: clicks go to the name.
+    typeLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (typeLabel);
 }
 

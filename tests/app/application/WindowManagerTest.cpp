@@ -372,7 +372,7 @@ TEST (WindowManagerRemoval, UnplugClosesEverythingSavesAndQuitsOnce)
 
     RunningWindowManager wm;
     wm->startDeviceMonitoring();
-    const bool mainWindowOpened = wm->openWindow (0, false);
+    ASSERT_TRUE (wm->openWindow (0, false));
 
     sim.unplug (serial);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return ! wm->isConnected(); }));
@@ -382,9 +382,6 @@ TEST (WindowManagerRemoval, UnplugClosesEverythingSavesAndQuitsOnce)
 
     auto state = PresetStore::loadStateDeviceSettings (productNamed ("KIV 8"));
     EXPECT_NE (state, nullptr);
-
-    if (! mainWindowOpened)
-        GTEST_SKIP() << "this build's factory makes no windows";
 
     auto gui = PresetStore::loadStateGui (productNamed ("KIV 8"));
     auto* window = gui->getChildByName ("windows")->getChildByName ("window");
@@ -402,8 +399,7 @@ TEST (WindowManagerRemoval, AClosedWindowIsStoredClosedWithItsLastPosition)
 
     RunningWindowManager wm;
     wm->startDeviceMonitoring();
-    if (! wm->openWindow (0, false))
-        GTEST_SKIP() << "this build's factory makes no windows";
+    ASSERT_TRUE (wm->openWindow (0, false));
 
     wm->getWindow (0)->setTopLeftPosition (200, 150);
     ASSERT_TRUE (wm->closeWindow (0));

@@ -137,8 +137,7 @@ TEST (CommandDescriptions, TheWindowCommandsTakeTheProductsTextsOnceConnectedAnd
         EXPECT_EQ ((info.flags & juce::ApplicationCommandInfo::isDisabled) == 0, row.active);
     }
 
-    if (! c.wm->openWindow (1, false))
-        GTEST_SKIP() << "this build's factory makes no windows";
+    ASSERT_TRUE (c.wm->openWindow (1, false));
     EXPECT_NE (infoOf (commands, 0x20048).flags & juce::ApplicationCommandInfo::isDisabled, 0);
 
     // The rack's system panel toggles from its command.
@@ -194,8 +193,7 @@ TEST (CommandPerform, CloseQuitLooksRestoreAndAbout)
     EXPECT_EQ (c.wm.quits, 1);
 
     // Close: every window.
-    if (! wm->openWindow (0, false))
-        GTEST_SKIP() << "this build's factory makes no windows";
+    ASSERT_TRUE (wm->openWindow (0, false));
     EXPECT_TRUE (commands.invokeDirectly (CommandIds::close, false));
     EXPECT_EQ (wm->getNumOpenWindows(), 0);
     EXPECT_NE (infoOf (commands, CommandIds::close).flags & juce::ApplicationCommandInfo::isDisabled, 0);
@@ -208,8 +206,6 @@ TEST (CommandPerform, OpenAndSaveReachThePresetPages)
 
     // The compact model's preset manager is a window of its own.
     EXPECT_TRUE (c.commands().invokeDirectly (CommandIds::open, false));
-    if (c.wm->getNumOpenWindows() == 0)
-        GTEST_SKIP() << "this build's factory makes no windows";
     ASSERT_TRUE (c.wm->isWindowOpen (3));
     auto pages = [&] {
         auto* window = dynamic_cast<juce::ResizableWindow*> (c.wm->getWindow (3));

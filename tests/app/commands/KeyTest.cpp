@@ -29,8 +29,7 @@ TEST (CommandKeys, Ctrl4OpensTheRackSystemPanelAndDoesNothingOnTheDesktopModel)
     {
         SCOPED_TRACE (row.model);
         ConnectedWindowManager c (row.model, row.product);
-        if (! c.wm->openWindow (0, false))
-            GTEST_SKIP() << "this build's factory makes no windows";
+        ASSERT_TRUE (c.wm->openWindow (0, false));
         auto* mixer = c.wm->getWindow (0);
 
         pressCtrl (*mixer, '4');
@@ -50,8 +49,7 @@ TEST (CommandKeys, Ctrl4OpensTheRackSystemPanelAndDoesNothingOnTheDesktopModel)
 TEST (CommandKeys, CtrlWInAnyWindowClosesEveryWindow)
 {
     ConnectedWindowManager c ("kiv16", "KIV 16");
-    if (! c.wm->openWindow (0, false))
-        GTEST_SKIP() << "this build's factory makes no windows";
+    ASSERT_TRUE (c.wm->openWindow (0, false));
     ASSERT_TRUE (c.wm->openWindow (1, false));
 
     EXPECT_TRUE (pressCtrl (*c.wm->getWindow (1), 'w'));
@@ -67,8 +65,7 @@ TEST (CommandKeys, CtrlWInAnyWindowClosesEveryWindow)
 TEST (CommandKeys, Ctrl1TogglesTheAnalogueInputsAndCtrl5ThePreamps)
 {
     ConnectedWindowManager c ("kiv8", "KIV 8");
-    if (! c.wm->openWindow (0, false))
-        GTEST_SKIP() << "this build's factory makes no windows";
+    ASSERT_TRUE (c.wm->openWindow (0, false));
     auto* window = dynamic_cast<juce::ResizableWindow*> (c.wm->getWindow (0));
     ASSERT_NE (window, nullptr);
     auto* content = dynamic_cast<WindowContent*> (window->getContentComponent());
@@ -78,8 +75,7 @@ TEST (CommandKeys, Ctrl1TogglesTheAnalogueInputsAndCtrl5ThePreamps)
     pressCtrl (*window, '5');
     EXPECT_NE (content->isGroupVisible (WindowContent::inputControlStrips), preamps);
 
-    if (c.commands().getCommandForID (CommandIds::showAnalogueInputs) == nullptr)
-        GTEST_SKIP() << "no monitor section in this build registers the input-group commands";
+    ASSERT_NE (c.commands().getCommandForID (CommandIds::showAnalogueInputs), nullptr) << "the monitor section registers it";
 
     const auto analogue = content->isGroupVisible (WindowContent::analogueInputs);
     pressCtrl (*window, '1');
@@ -112,8 +108,7 @@ TEST (CommandRouting, APanelCommandReachesTheMainWindowsContentAndADriverCommand
                " | 512 Samples (off) | 1024 Samples (off) | 2048 Samples (off) | 4096 Samples (off)");
     kivsim_reset_hooks();
 
-    if (! c.wm->openWindow (0, false))
-        GTEST_SKIP() << "this build's factory makes no windows";
+    ASSERT_TRUE (c.wm->openWindow (0, false));
     auto* window = dynamic_cast<juce::ResizableWindow*> (c.wm->getWindow (0));
     auto* content = dynamic_cast<juce::ApplicationCommandTarget*> (window->getContentComponent());
     ASSERT_NE (content, nullptr);

@@ -75,8 +75,8 @@ TEST_P (MenuTable, MenuBarNamesEveryMenuAndTheTrayMenuWithTheirStates)
         ASSERT_NE (wm->getDeviceObject(), nullptr);
         commands.invokeDirectly (CommandIds::bufferSize16 + 3, false);  // 128
         commands.invokeDirectly (CommandIds::sampleRate48k, false);
-        if ((c.state == State::mixerOpen || c.state == State::unplugged) && ! wm->openWindow (0, false))
-            GTEST_SKIP() << "this build's factory makes no windows";
+        if (c.state == State::mixerOpen || c.state == State::unplugged)
+            ASSERT_TRUE (wm->openWindow (0, false));
         if (c.state == State::connected || c.state == State::mixerOpen)
         {
             juce::PopupMenu menu;

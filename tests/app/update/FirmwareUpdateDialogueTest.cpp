@@ -291,11 +291,29 @@ TEST_F (FirmwareDialogueTest, AFailingFactoryRevertEndsBeforeTheDeviceIsSought)
 
 TEST_F (FirmwareDialogueTest, DeletedWhileUpdatingWaitsForTheWorker)
 {
-    const FirmwareImageBuilder image (KIV_VENDOR_ID, kiv16, { 20000 });
+    const FirmwareImageBuilder image (KIV_VENDOR_ID, kiv16, { 20000, 20000 });
     auto dialogue = makeDialogue (write (image.build()), plug ("kiv16", kiv16), magic);
     dialogue->updateClicked();
-    ASSERT_TRUE (dialogue->isUpdating());
+    ASSERT_TRUE (runMessageLoopUntil ([] { return transfers().size() == 1; }));
+    ASSERT_TRUE (dialogue->isUpdating()) << "deleted while the image is being written";
 
-    dialogue.reset();   // must neither hang nor leave the worker running
-    SUCCEED();
+    // A firmware write is never cut off: the deletion returns once the worker has written the
+    // whole image, and nothing is announced to the owner who deleted it.
+    dialogue.reset();
+    const auto sent = transfers();
+    ASSERT_EQ (sent.size(), 2u);
+    for (size_t i = 0; i < sent.size(); ++i)
+    {
+        EXPECT_EQ (sent[i].kind, KIVSIM_DFU_DOWNLOAD);
+        EXPECT_EQ (sent[i].state, 5u) << i;
+        EXPECT_EQ (sent[i].checksum, kivsim_dfu_checksum (image.segmentBytes (i).data(), (uint32_t) image.segmentBytes (i).size()));
+    }
+    EXPECT_EQ (recorder.starting, 1);
+    EXPECT_EQ (recorder.closed, 0);
+
+    // The interface comes back with the new image's release.
+    EXPECT_TRUE (runMessageLoopUntil ([] {
+        const auto list = testsupport::SimulatedInterfaces::list();
+        return list.size() == 1 && list[0].release == 0x0420;
+    }));
 }

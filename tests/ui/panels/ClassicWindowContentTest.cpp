@@ -17,6 +17,7 @@
 #include "tests/ui/panels/MixerWindowFixture.h"
 #include "ui/panels/ChannelStripContainer.h"
 #include "ui/panels/ClassicWindowContent.h"
+#include "ui/panels/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +84,8 @@ TEST (ClassicContent, RestoringAnEmptyStateShowsMicAndDawStripsAt1400)
     EXPECT_GT (kiv.containers (0), 0);
     EXPECT_EQ (kiv.containers (1), 0);
     EXPECT_GT (kiv.containers (2), 0);
-    ASSERT_GT (content.getMaximumWidth(), 1400) << "KIV 16's strips are wider than 1400";
-    EXPECT_EQ (content.getWidth(), 1400);
+    ASSERT_GT (content.getNaturalWidth(), 1400) << "KIV 16's strips are wider than 1400";
+    EXPECT_EQ (content.getWidth(), juce::jmin (1400, kiv.userArea().getWidth())) << "1400, on a display that has room";
     EXPECT_EQ (content.getHeight(), contentHeight) << "the height is fixed";
 
     // The strips lie side by side at strip height, each pair 200 wide.
@@ -102,6 +103,26 @@ TEST (ClassicContent, RestoringAnEmptyStateShowsMicAndDawStripsAt1400)
     content.saveState (saved);
     EXPECT_EQ (saved.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
                "<state analogue-inputs-visible=\"1\" digital-inputs-visible=\"0\" daw-inputs-visible=\"1\" system-visible=\"1\"/>");
+}
+
+TEST_P (EachModel, TheWindowsHeightIsTheContentsWithMenuBarAndFrame)
+{
+    ClassicMixerWindow kiv (GetParam());
+    ASSERT_TRUE (kiv.shown());
+    auto& w = *kiv.window;
+    auto& constrainer = w.getWindowConstrainer();
+    const int fixed = contentHeight + w.getMenuBarHeight() + WindowPlacement::frameOf (w).getTopAndBottom();
+    EXPECT_EQ (constrainer.getMinimumHeight(), fixed);
+    EXPECT_EQ (constrainer.getMaximumHeight(), fixed);
+    EXPECT_EQ (w.getHeight(), contentHeight + w.getMenuBarHeight());
+
+    // A drag of the border to another height keeps it.
+    const auto before = w.getBounds();
+    for (int height : { before.getHeight() + 150, before.getHeight() - 100 })
+    {
+        w.setBoundsConstrained (before.withHeight (height));
+        EXPECT_EQ (w.getHeight(), before.getHeight()) << height;
+    }
 }
 
 TEST (ClassicContent, TheSystemSectionSlidesOpenAndMovesTheMinimumWidth)

@@ -2,6 +2,7 @@
 // confirmation, the routing tabs by format and rate, the clock, mono, function-key and trim
 // controls, and the talkback setup; writes checked in the simulator's request log.
 
+#include "app/dialogs/ModernGenericDialogueComponent.h"
 #include "device/ClockManager.h"
 #include "device/UacStatus.h"
 #include "device/UacXUTessmarMonitorController.h"
@@ -286,6 +287,67 @@ TEST (OutputRouting, ARebuildWhileTheBoxIsUpLeavesTheAnswerHarmless)
     EXPECT_EQ (kiv.page->getRoutingTabs()->getCurrentTabIndex(), 1);
 }
 
+TEST (OutputRouting, TheRealBoxOffersCancelAndItsCancelWritesNothing)
+{
+    SystemPage kiv;
+    auto& row = kiv.analogueRow (0);
+    auto& model = row.getModel();
+    model.setSource (mainMix.type, mainMix.index);
+    kiv.kiv.clearLog();
+
+    // Waits for the box, notes what it offers, then presses its Cancel; without one shown it
+    // closes the box as Escape does, so the run always ends.
+    struct Seen
+    {
+        bool box = false, modernWithIcon = false, okShown = false, cancelShown = false;
+        juce::String title, message;
+    } seen;
+
+    struct Answer : juce::Timer
+    {
+        explicit Answer (Seen& s) : seen (s) { startTimer (5); }
+
+        void timerCallback() override
+        {
+            auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+            if (dialog == nullptr || ! dialog->isShowing())
+                return;
+
+            stopTimer();
+            seen.box = true;
+            seen.title = dialog->getName();
+            auto* body = dynamic_cast<ModernGenericDialogueComponent*> (dialog->getContentComponent());
+            if (body == nullptr)
+                return dialog->exitModalState (0);
+
+            seen.modernWithIcon = body->getIcon() != nullptr;
+            seen.message = body->getMessageLabel().getText();
+            seen.okShown = body->getOkButton().isShowing();
+            seen.cancelShown = body->getCancelButton().isShowing();
+            if (seen.cancelShown)
+                click (body->getCancelButton());
+            else
+                dialog->exitModalState (0); // as Escape does
+        }
+
+        Seen& seen;
+    } answer (seen);
+
+    click (sourceButton (row.getRow (0), "DAW\nTHRU"));
+    testsupport::runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+
+    EXPECT_TRUE (seen.box);
+    EXPECT_EQ (seen.title, "This could be loud!");
+    EXPECT_EQ (seen.message, MonoRoutingComponent::confirmationMessage());
+    EXPECT_TRUE (seen.modernWithIcon);
+    EXPECT_TRUE (seen.okShown);
+    EXPECT_TRUE (seen.cancelShown);
+    EXPECT_TRUE (kiv.kiv.writes().empty()) << "Cancel writes nothing";
+    EXPECT_EQ (model.getSource(), mainMix);
+    EXPECT_TRUE (sourceButton (row.getRow (0), "MAIN\nMIX").getToggleState());
+    EXPECT_FALSE (sourceButton (row.getRow (0), "DAW\nTHRU").getToggleState());
+}
+
 //==============================================================================
 TEST (SystemPage, DigitalTabsFollowFormatsAndRate)
 {
@@ -408,6 +470,45 @@ TEST (SystemPage, MonoButtonsFunctionKeyAndTrimsWriteTheMonitorController)
         alt->setValue (3.0, juce::sendNotificationSync);
         kiv.page->componentMouseUp (mouseEvent (*alt, juce::ModifierKeys::altModifier));
         EXPECT_DOUBLE_EQ (monitor.getAltMonitorTrim(), 0.0);
+    }
+}
+
+TEST (SystemPage, ATrimTheInterfaceRefusesLeavesTheKnobAtTheInterfacesValue)
+{
+    using MC = MonitorControllerModel;
+    struct Case
+    {
+        const char* name;
+        std::function<juce::Slider*(SystemComponent&)> slider;
+        double (MC::*stored)() const;
+        int selector, channel;
+        double moved, accepted;
+    };
+    const Case cases[] {
+        { "dim", [] (SystemComponent& p) { return p.getDimSlider(); }, &MC::getDimAttenuation, UacLib::UacXUTessmarMonitorController::dimAttenuationControl, 0,
+          -40.0, -30.0 },
+        { "alt", [] (SystemComponent& p) { return p.getAltSlider(); }, &MC::getAltMonitorTrim, UacLib::UacXUTessmarMonitorController::altMonitorTrimControl, 1,
+          6.0, -3.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SystemPage kiv;
+        auto* slider = c.slider (*kiv.page);
+        ASSERT_NE (slider, nullptr);
+        const double before = (kiv.monitor().*c.stored)();
+        ASSERT_DOUBLE_EQ (slider->getValue(), before);
+
+        testsupport::SimulatedInterfaces::failRequests (kiv.kiv.serial, KIVSIM_SET, monitorUnit, c.selector, c.channel, 1);
+        slider->setValue (c.moved, juce::sendNotificationSync);
+        EXPECT_DOUBLE_EQ ((kiv.monitor().*c.stored)(), before);
+        EXPECT_DOUBLE_EQ (slider->getValue(), before) << "the knob shows what the interface holds";
+
+        // Accepted again, a move is kept.
+        slider->setValue (c.accepted, juce::sendNotificationSync);
+        EXPECT_DOUBLE_EQ ((kiv.monitor().*c.stored)(), c.accepted);
+        EXPECT_DOUBLE_EQ (slider->getValue(), c.accepted);
     }
 }
 

@@ -37,15 +37,20 @@ const PlacementCase placementCases[] {
     { "xOnTheLeftEdgeCentres", { 0, 120 }, { 800, 600 }, anySize, { 400, 280, 800, 600 } },
     { "yOnTheTopEdgeCentres", { 100, 0 }, { 800, 600 }, anySize, { 400, 280, 800, 600 } },
     { "within24OfTheRightCentres", { 1576, 120 }, { 800, 600 }, anySize, { 400, 280, 800, 600 } },
-    { "justLeftOfTheRightMargin", { 1575, 120 }, { 800, 600 }, anySize, { 1575, 120, 800, 600 } },
+    { "justLeftOfTheRightMargin", { 1575, 120 }, { 800, 600 }, anySize, { 800, 120, 800, 600 } },
+    { "justAboveTheBottomMargin", { 100, 1135 }, { 800, 600 }, anySize, { 100, 560, 800, 600 } },
+    { "overhangingTheRightMovesLeft", { 1200, 120 }, { 800, 600 }, anySize, { 800, 120, 800, 600 } },
+    { "overhangingTheBottomMovesUp", { 100, 900 }, { 800, 600 }, anySize, { 100, 560, 800, 600 } },
+    { "fittingExactlyStays", { 800, 560 }, { 800, 600 }, anySize, { 800, 560, 800, 600 } },
     { "within24OfTheBottomCentres", { 100, 1136 }, { 800, 600 }, anySize, { 400, 280, 800, 600 } },
     { "onTheSecondDisplay", { 1700, 50 }, { 800, 600 }, anySize, { 1700, 50, 800, 600 } },
+    { "overhangingTheSecondDisplayStaysOnIt", { 2500, 800 }, { 800, 600 }, anySize, { 2080, 424, 800, 600 } },
     { "nearTheSecondDisplaysEdgeCentresThere", { 2860, 50 }, { 800, 600 }, anySize, { 1840, 212, 800, 600 } },
     { "onNoDisplayCentresOnTheMain", { 5000, 5000 }, { 800, 600 }, anySize, { 400, 280, 800, 600 } },
     { "negativePositionCentres", { -300, -20 }, { 800, 600 }, anySize, { 400, 280, 800, 600 } },
     { "zeroSizeTakesTheMinimum", { 100, 120 }, { 0, 0 }, mixerLimits, { 100, 120, 400, 560 } },
     { "negativeSizeTakesTheMinimum", { 100, 120 }, { -50, -7 }, mixerLimits, { 100, 120, 400, 560 } },
-    { "hugeSizeFitsTheLimitsAndDisplay", { 100, 120 }, { 99999, 99999 }, mixerLimits, { 100, 120, 1600, 1080 } },
+    { "hugeSizeFitsTheLimitsAndDisplay", { 100, 120 }, { 99999, 99999 }, mixerLimits, { 0, 80, 1600, 1080 } },
     { "hugeSizeWithoutLimitsFitsTheDisplay", { 0, 0 }, { 99999, 99999 }, anySize, { 0, 0, 1600, 1160 } },
     { "zeroSizeWithoutLimitsIsOnePixel", { 100, 120 }, { 0, 0 }, anySize, { 100, 120, 1, 1 } },
 };
@@ -61,6 +66,14 @@ TEST_P (Placement, StoredBoundsArePlacedOrCentredAndClamped)
 
 INSTANTIATE_TEST_SUITE_P (Windows, Placement, testing::ValuesIn (placementCases),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (Windows, AWindowStoredOnALargerScreenIsMovedWhollyOntoASmallerOne)
+{
+    // Stored at y 202 on 1920 x 1080; this display is 1366 x 768 with a 40-pixel task bar.
+    const WindowPlacement::Layout laptop { { { 0, 0, 1366, 768 }, { 0, 0, 1366, 728 } } };
+    EXPECT_EQ (WindowPlacement::place ({ 300, 202 }, { 1500, 677 }, mixerLimits, laptop), Rectangle<int> (0, 51, 1366, 677));
+    EXPECT_EQ (WindowPlacement::place ({ 300, 202 }, { 900, 600 }, mixerLimits, laptop), Rectangle<int> (300, 128, 900, 600));
+}
 
 TEST (Windows, PlacementWithoutDisplaysUsesAFullHdArea)
 {
@@ -314,8 +327,32 @@ TEST (Windows, ConsoleWindowClampsADamagedStoredSize)
         EXPECT_LE (w.getWidth(), juce::jmin (kiv.content().getMaximumWidth(), user.getWidth()));
         EXPECT_GE (w.getHeight(), ConsoleWindow::minimumHeight);
         EXPECT_LE (w.getHeight(), juce::jmin (ConsoleWindow::maximumHeight, user.getHeight()));
-        EXPECT_EQ (w.getPosition(), juce::Point<int> (50, 60));
+        EXPECT_TRUE (user.contains (w.getBounds())) << w.getBounds().toString();
+        EXPECT_EQ (w.getPosition(), juce::Point<int> (juce::jmin (50, user.getRight() - w.getWidth()),
+                                                      juce::jmin (60, user.getBottom() - w.getHeight())));
     }
+}
+
+TEST (Windows, ConsoleWindowStoredLowOnItsScreenOpensWhollyOnIt)
+{
+    MixerWindow kiv ("kiv16");
+    ASSERT_TRUE (kiv.shown());
+    auto& w = *kiv.window;
+    const auto user = kiv.userArea();
+    const int width = kiv.content().getMinimumWidth(), height = ConsoleWindow::minimumHeight + 40;
+    const int windowHeight = height + w.getMenuBarHeight();
+    ASSERT_LE (windowHeight, user.getHeight());
+    ASSERT_LT (width + 30, user.getWidth());
+
+    // A corner the placement takes, 100 pixels above the bottom: the window would hang below.
+    juce::XmlElement state ("state");
+    state.setAttribute ("window-pos-x", user.getX() + 30);
+    state.setAttribute ("window-pos-y", user.getBottom() - 100);
+    state.setAttribute ("window-width", width);
+    state.setAttribute ("window-height", height);
+    w.restoreState (state);
+
+    EXPECT_EQ (w.getBounds(), Rectangle<int> (user.getX() + 30, user.getBottom() - windowHeight, width, windowHeight));
 }
 
 TEST (Windows, ConsoleWindowTitleNamesThePreset)

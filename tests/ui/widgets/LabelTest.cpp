@@ -123,6 +123,42 @@ TEST (ChannelStripName, TheCaptionAnimatesInOnceAndOutOnce)
     EXPECT_FALSE (animator.isAnimating());
 }
 
+TEST (ChannelStripName, ADoubleClickAnywhereOnTheShownNameOpensEditing)
+{
+    struct Case
+    {
+        const char* name;
+        bool captionShown;
+        juce::Point<int> at;
+        bool edits;
+    } const cases[] = {
+        { "upperHalf", false, { 50, 10 }, true },
+        { "lowerHalf", false, { 50, 50 }, true },
+        { "bottomRow", false, { 50, 59 }, true },
+        { "nameAboveTheCaption", true, { 50, 20 }, true },
+    };
+
+    Look look;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ChannelStripName name ("Channel 1", ChannelStripName::analogue);
+        name.setName ("Kick");
+        name.setSize (100, 60);
+        if (c.captionShown)
+        {
+            name.setTypeLabelShown (true);
+            name.getAnimator().cancelAllAnimations (true);
+        }
+
+        ScreenPointer screen (name);
+        screen.clickAt (c.at);
+        screen.clickAt (c.at);
+        EXPECT_EQ (name.getNameLabel().isBeingEdited(), c.edits);
+        name.getNameLabel().hideEditor (true);
+    }
+}
+
 TEST (RestrictableLabel, TheDescriptionFollowsTheText)
 {
     RestrictableLabel label ("MIX MASTER", "Main");
