@@ -9,6 +9,7 @@
 #include "products/Kiv8ProductDefinition.h"
 #include "tests/app/presets/PresetFolder.h"
 #include "tests/products/ConnectedProduct.h"
+#include "tests/support/BlockingFifo.h"
 #include "ui/panels/Serializable.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,52 @@ TEST (PresetStore, BadFilesGiveTheirResultAndChangeNoControl)
                                             "<!-- written by hand --> text <?pi?> more<device/></preset>"));
     EXPECT_EQ (s.store.loadPresetFile (commented).outcome, PresetStore::LoadResult::loaded);
     EXPECT_EQ (s.store.loadPresetFile (dir.getChildFile ("missing.xml")).outcome, PresetStore::LoadResult::unreadable);
+}
+
+TEST (PresetStore, NoFifoLinkToOneOrFolderIsEverOpened)
+{
+    // Each is put where a preset, a chosen file and the state file are read from.
+    enum Kind { fifo, linkToFifo, folderNamedXml };
+    for (const auto kind : { fifo, linkToFifo, folderNamedXml })
+    {
+        SCOPED_TRACE (kind);
+        PresetFolder folder;
+        Store s ("kiv8");
+        ASSERT_TRUE (s.store.savePreset ("Kept"));
+        ASSERT_TRUE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
+        ASSERT_TRUE (folder.state().deleteFile());
+
+        std::vector<std::unique_ptr<testsupport::BlockingFifo>> fifos;
+        const auto place = [&] (const juce::File& where) {
+            if (kind == folderNamedXml)
+            {
+                ASSERT_TRUE (where.createDirectory());
+                return;
+            }
+            const auto target = kind == fifo ? where : folder.root.getChildFile ("fifo" + juce::String ((int) fifos.size()));
+            fifos.push_back (std::make_unique<testsupport::BlockingFifo> (target.getFullPathName().toStdString()));
+            ASSERT_TRUE (fifos.back()->wasCreated());
+            if (kind == linkToFifo)
+                ASSERT_TRUE (target.createSymbolicLink (where, true));
+        };
+        const auto chosen = folder.root.getChildFile ("chosen.xml");
+        place (folder.presets().getChildFile ("x.xml"));
+        place (chosen);
+        place (folder.state());
+
+        EXPECT_EQ (s.names(), juce::StringArray ("Kept"));
+        EXPECT_TRUE (s.store.loadPreset ("Kept"));
+        EXPECT_FALSE (s.store.loadPreset ("x"));
+        EXPECT_EQ (s.store.loadPresetFile (chosen).outcome, PresetStore::LoadResult::unreadable);
+        EXPECT_EQ (PresetStore::loadDeviceSettings (chosen, s.product()), nullptr);
+        EXPECT_EQ (PresetStore::loadStateDeviceSettings (s.product()), nullptr);
+        EXPECT_EQ (PresetStore::loadStateGui (s.product()), nullptr);
+        ASSERT_TRUE (PresetStore::deletePreset ("Kept", s.product()));
+        EXPECT_TRUE (s.names().isEmpty());
+
+        for (auto& f : fifos)
+            EXPECT_EQ (f->openedBy(), 0);
+    }
 }
 
 TEST (PresetStore, ListingIsRecursiveSortedAndSkipsHiddenFilesAndLinks)
