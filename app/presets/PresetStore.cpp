@@ -38,6 +38,11 @@ juce::File familyDirectory (const ProductDefinition& product)
     return PresetStore::getAppDataDirectory().getChildFile ("Tessmar").getChildFile (family);
 }
 
+PresetStore::LoadResult unreadableFile()
+{
+    return { PresetStore::LoadResult::unreadable, "not a readable preset file", "This file is not a preset file." };
+}
+
 bool belongsTo (const juce::XmlElement& e, const ProductDefinition& product)
 {
     return e.hasTagName ("preset") && e.getStringAttribute ("company") == PresetStore::company
@@ -256,29 +261,41 @@ bool PresetStore::loadPreset (const juce::String& name)
     return false;
 }
 
-PresetStore::LoadResult PresetStore::loadPresetFile (const juce::File& file)
+PresetStore::LoadResult PresetStore::readPresetFile (const juce::File& file, const ProductDefinition& product,
+                                                    std::unique_ptr<juce::XmlElement>& element)
 {
+    element.reset();
     PresetDocument document (file, false);
     if (document.getRoot() == nullptr)
-        return { LoadResult::unreadable, "not a readable preset file" };
+        return unreadableFile();
 
-    auto* element = findProductPreset (document, product);
-    if (element == nullptr)
+    auto* found = findProductPreset (document, product);
+    if (found == nullptr)
     {
         // Name the model the file was made for, when it says.
-        juce::String found;
+        juce::String model;
         auto* root = document.getRoot();
         auto* first = root->hasTagName ("preset") ? root : root->getChildByName ("preset");
         if (first != nullptr)
-            found = first->getStringAttribute ("product");
+            model = first->getStringAttribute ("product");
 
         return { LoadResult::otherModel,
-                 "no preset for this model" + (found.isNotEmpty() ? " (the file is for \"" + found + "\")" : juce::String()) };
+                 "no preset for this model" + (model.isNotEmpty() ? " (the file is for \"" + model + "\")" : juce::String()),
+                 "This file holds no preset for " + product.getName() + "." };
     }
 
-    if (! apply (*element))
-        return { LoadResult::unreadable, "not a readable preset file" };
-    return { LoadResult::loaded, {} };
+    element = std::make_unique<juce::XmlElement> (*found);
+    return { LoadResult::loaded, {}, {} };
+}
+
+PresetStore::LoadResult PresetStore::loadPresetFile (const juce::File& file)
+{
+    std::unique_ptr<juce::XmlElement> element;
+    const auto result = readPresetFile (file, product, element);
+    if (! result.wasLoaded())
+        return result;
+
+    return apply (*element) ? result : unreadableFile();
 }
 
 bool PresetStore::savePreset (const juce::String& name)

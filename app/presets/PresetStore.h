@@ -35,7 +35,8 @@ public:
         };
 
         Outcome outcome = unreadable;
-        juce::String message;
+        juce::String message;   // for the debugger output
+        juce::String reason;    // for the user: what the preset pages and dialogs say
         bool wasLoaded() const noexcept { return outcome == loaded; }
     };
 
@@ -87,6 +88,10 @@ public:
         name (case and spaces kept); never replaces another file. False when the old name
         is missing, the new name is empty or taken, or the file cannot be moved. */
     static bool renamePreset (const juce::String& oldName, const juce::String& newName, const ProductDefinition& product);
+
+    /** A copy of the file's product element in element (outcome loaded), or why there is none. */
+    static LoadResult readPresetFile (const juce::File& file, const ProductDefinition& product,
+                                      std::unique_ptr<juce::XmlElement>& element);
 
     static std::unique_ptr<juce::XmlElement> loadDeviceSettings (const juce::File& file, const ProductDefinition& product);
     static std::unique_ptr<juce::XmlElement> loadStateDeviceSettings (const ProductDefinition& product);
