@@ -116,7 +116,9 @@ juce::StringArray PresetStore::getPresetNames (const ProductDefinition& product)
 
 bool PresetStore::presetExists (const juce::String& name, const ProductDefinition& product)
 {
-    return getPresetNames (product).contains (name);
+    // A save of the name stores it as storedName gives it.
+    const auto names = getPresetNames (product);
+    return names.contains (name) || names.contains (PresetFileName::storedName (name));
 }
 
 bool PresetStore::deletePreset (const juce::String& name, const ProductDefinition& product)
@@ -145,7 +147,7 @@ bool PresetStore::deletePreset (const juce::String& name, const ProductDefinitio
 
 bool PresetStore::renamePreset (const juce::String& oldName, const juce::String& newName, const ProductDefinition& product)
 {
-    const auto stored = newName.substring (0, PresetFileName::maxLength);
+    const auto stored = PresetFileName::storedName (newName).substring (0, PresetFileName::maxLength);
     if (stored.isEmpty() || ! presetExists (oldName, product) || presetExists (stored, product))
         return false;
 
@@ -298,8 +300,9 @@ PresetStore::LoadResult PresetStore::loadPresetFile (const juce::File& file)
     return apply (*element) ? result : unreadableFile();
 }
 
-bool PresetStore::savePreset (const juce::String& name)
+bool PresetStore::savePreset (const juce::String& typedName)
 {
+    const auto name = PresetFileName::storedName (typedName);
     if (name.isEmpty())
         return false;
 
@@ -345,7 +348,7 @@ bool PresetStore::exportPreset (const juce::File& file, const juce::String& name
 
     PresetDocument document (file, false);
     document.setProductElement (product, std::move (deviceElement), nullptr,
-                                name.isNotEmpty() ? name : file.getFileNameWithoutExtension());
+                                PresetFileName::storedName (name.isNotEmpty() ? name : file.getFileNameWithoutExtension()));
     return document.write();
 }
 

@@ -10,6 +10,7 @@
 #include "tests/app/presets/PresetFolder.h"
 #include "tests/products/ConnectedProduct.h"
 #include "tests/support/BlockingFifo.h"
+#include "platform/StrictUtf8.h"
 #include "ui/panels/Serializable.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,94 @@ TEST (PresetStore, NamesThatAreNotFileNamesStayInsideTheFolder)
     EXPECT_EQ (stored.size(), names.size());
     EXPECT_TRUE (stored.contains ("abcdefghijklmnopqrstuvwxy"));
     EXPECT_TRUE (stored.contains ("../x"));
+}
+
+TEST (PresetStore, EveryStoredNameGivesAFileThatListsLoadsAndDeletes)
+{
+    const auto chars = [] (std::initializer_list<juce::juce_wchar> codes) {
+        juce::String s;
+        for (auto c : codes)
+            s += juce::String::charToString (c);
+        return s;
+    };
+
+    // How the name reaches the store, what it stores and the file it writes ("" when refused).
+    enum How { save, rename };
+    const struct
+    {
+        const char* label;
+        How how;
+        juce::String name, stored, file;
+    } cases[] = {
+        { "dots and spaces before a name", rename, ". . .a", ". . .a", "a.xml" },
+        { "spaces and dots after a name", rename, "b . . .", "b . . .", "b.xml" },
+        { "a dot bared by the cut to 20", rename, "abcdefghijklmnopqrs. . .", "abcdefghijklmnopqrs.", "abcdefghijklmnopqrs.xml" },
+        { "dots and spaces saved", save, ". .. .c", ". .. .c", "c.xml" },
+        { "an unpaired surrogate saved", save, "x" + chars ({ 0xD800 }), "x" + chars ({ 0xFFFD }), "x" + chars ({ 0xFFFD }) + ".xml" },
+        { "an unpaired surrogate renamed", rename, chars ({ 0xDC00 }) + "Y", chars ({ 0xFFFD }) + "Y", chars ({ 0xFFFD }) + "Y.xml" },
+        { "a surrogate pair in two characters", save, chars ({ 0xD83C, 0xDFB5 }), chars ({ 0x1F3B5 }), chars ({ 0x1F3B5 }) + ".xml" },
+        { "control characters around a name", save, "\x01z\x7f\x1f", "z\x7f", "z.xml" },
+        { "nothing but control characters saved", save, "\x01\x02", "", "" },
+        { "nothing but control characters renamed", rename, "\x03", "", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        PresetFolder folder;
+        Store s ("kiv8");
+        s.input (0).setName ("Named");
+
+        bool answered = false;
+        if (c.how == save)
+        {
+            answered = s.store.savePreset (c.name);
+        }
+        else
+        {
+            ASSERT_TRUE (s.store.savePreset ("Old"));
+            answered = PresetStore::renamePreset ("Old", c.name, s.product());
+        }
+        EXPECT_EQ (answered, c.stored.isNotEmpty());
+
+        // Every file: a direct child, not hidden, its name strict UTF-8.
+        const auto files = folder.allFiles();
+        for (auto& file : files)
+        {
+            const auto raw = file.getFileName().toStdString();
+            EXPECT_EQ (file.getParentDirectory(), folder.presets());
+            EXPECT_FALSE (file.isHidden()) << raw;
+            EXPECT_TRUE (platform::StrictUtf8::isValid (raw.data(), raw.size())) << raw;
+        }
+
+        if (c.stored.isEmpty())
+        {
+            EXPECT_EQ (s.names(), c.how == save ? juce::StringArray() : juce::StringArray ("Old"));
+            continue;
+        }
+
+        ASSERT_EQ (files.size(), 1);
+        EXPECT_EQ (files[0].getFileName(), c.file);
+        EXPECT_EQ (s.names(), juce::StringArray (c.stored));
+        if (c.how == save)
+            EXPECT_TRUE (PresetStore::presetExists (c.name, s.product())) << "the name as typed finds its preset";
+
+        s.input (0).setName ("Other");
+        EXPECT_TRUE (s.store.loadPreset (c.stored));
+        s.connected.settle();
+        EXPECT_EQ (s.input (0).getName(), "Named");
+
+        // Saved again under the same name: the same file, not another one.
+        if (c.how == save)
+        {
+            EXPECT_TRUE (s.store.savePreset (c.name));
+            EXPECT_EQ (folder.allFiles().size(), 1);
+        }
+
+        EXPECT_TRUE (PresetStore::deletePreset (c.stored, s.product()));
+        EXPECT_TRUE (s.names().isEmpty());
+        EXPECT_TRUE (folder.allFiles().isEmpty());
+    }
 }
 
 TEST (PresetStore, ClashesNeverLoseAnotherPreset)
