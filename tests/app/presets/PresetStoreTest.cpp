@@ -352,6 +352,54 @@ TEST (PresetStore, AFailedWriteAnswersFalseAndLeavesNoTemporaryFile)
     EXPECT_TRUE (folder.allFiles().isEmpty());
 }
 
+TEST (PresetStore, ASaveRemovesItsFilesStaleTemporariesAndNothingElse)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+    ASSERT_TRUE (s.store.savePreset ("Live"));
+    ASSERT_TRUE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
+    const auto outside = folder.root.getChildFile ("outside.txt");
+    ASSERT_TRUE (outside.replaceWithText ("kept"));
+
+    const std::function<bool()> saves[] = {
+        [&] { return PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()); },
+        [&] { return s.store.savePreset ("Live"); },
+    };
+    const juce::File targets[] = { folder.state(), folder.presets().getChildFile ("live.xml") };
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& target = targets[i];
+        SCOPED_TRACE (target.getFileName());
+        const auto dir = target.getParentDirectory();
+        const auto name = target.getFileName();
+
+        // What a writer killed before its rename leaves ...
+        const juce::StringArray stale { "." + name + ".tmp", "." + name + ".tmp2", "." + name + ".tmp17" };
+        for (auto& f : stale)
+            ASSERT_TRUE (dir.getChildFile (f).replaceWithText ("<presets><preset"));
+
+        // ... and what only looks like it.
+        const juce::StringArray others { "." + name + ".tmpx", "." + name + ".tmp.bak", name + ".tmp", "." + name + ".tmp-2",
+                                         ".other.xml.tmp", "." + name + "x.tmp" };
+        for (auto& f : others)
+            ASSERT_TRUE (dir.getChildFile (f).replaceWithText ("other"));
+        ASSERT_TRUE (dir.getChildFile ("." + name + ".tmp3").createDirectory());
+        ASSERT_TRUE (outside.createSymbolicLink (dir.getChildFile ("." + name + ".tmp4"), true));
+
+        ASSERT_TRUE (saves[i]());
+
+        for (auto& f : stale)
+            EXPECT_FALSE (dir.getChildFile (f).exists()) << f;
+        for (auto& f : others)
+            EXPECT_EQ (dir.getChildFile (f).loadFileAsString(), "other") << f;
+        EXPECT_TRUE (dir.getChildFile ("." + name + ".tmp3").isDirectory());
+        EXPECT_TRUE (dir.getChildFile ("." + name + ".tmp4").isSymbolicLink());
+        EXPECT_EQ (outside.loadFileAsString(), "kept");
+        EXPECT_NE (PresetDocument::readXml (target), nullptr);
+    }
+}
+
 TEST (PresetStore, ExportAndLoadOfChosenFiles)
 {
     PresetFolder folder;
