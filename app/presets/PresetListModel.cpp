@@ -31,10 +31,15 @@ int PresetListModel::rowOf (const juce::Label& label) const
     return list.getRowNumberOfComponent (label.getParentComponent());
 }
 
-void PresetListModel::refresh()
+void PresetListModel::readNames()
 {
     shown = PresetStore::getPresetNames (definition);
     hasRead = true;
+}
+
+void PresetListModel::refresh()
+{
+    readNames();
     list.updateContent();
 }
 
@@ -46,10 +51,7 @@ juce::String PresetListModel::getShownName (int row) const
 int PresetListModel::getNumRows()
 {
     if (! hasRead)
-    {
-        shown = PresetStore::getPresetNames (definition);
-        hasRead = true;
-    }
+        readNames();
     return shown.size();
 }
 

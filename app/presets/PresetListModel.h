@@ -41,6 +41,7 @@ public:
 
 private:
     int rowOf (const juce::Label& label) const;
+    void readNames();
 
     juce::ListBox& list;
     LoadPresetDialogueComponent& owner;
