@@ -381,8 +381,35 @@ void WindowManager::reloadState()
     if (deviceObject == nullptr || factory == nullptr || product == nullptr)
         return;
 
-    auto element = presetFile.existsAsFile() ? PresetStore::loadDeviceSettings (presetFile, *product)
-                                             : PresetStore::loadStateDeviceSettings (*product);
+    std::unique_ptr<juce::XmlElement> element;
+    bool fromPreset = false;
+    if (presetFile.existsAsFile())
+    {
+        std::unique_ptr<juce::XmlElement> preset;
+        const auto result = PresetStore::readPresetFile (presetFile, *product, preset);
+        fromPreset = result.wasLoaded();
+        if (fromPreset)
+        {
+            if (auto* settings = preset->getChildByName ("device"))
+                element = std::make_unique<juce::XmlElement> (*settings);
+        }
+        else
+        {
+            // A wrong or unreadable file from the command line must not cost the stored
+            // settings: it is reported and the program goes on as if none had been given.
+            log ("Preset not loaded: " + presetFile.getFullPathName() + ": " + result.message);
+            presetFile = juce::File();
+            callAsyncWhileAlive ([reason = result.reason] (WindowManager& wm)
+            {
+                wm.openDialogueCounted (true);
+                AppMessageBox::run (TRANS ("Preset not loaded"), reason, wm.look, false, 1);
+                wm.openDialogueCounted (false);
+            });
+        }
+    }
+
+    if (! fromPreset)
+        element = PresetStore::loadStateDeviceSettings (*product);
 
     if (element != nullptr)
     {

@@ -9,6 +9,7 @@ namespace UacLib
 namespace
 {
 constexpr int registryValueSize = 260;
+constexpr size_t maxIniBytes = 1024 * 1024;
 const juce::String failedToLoad ("Failed to load dll.");
 
 /** Closes a registry key when it goes out of scope. */
@@ -175,7 +176,10 @@ bool DriverLibrary::bind (const Options& options)
     if (ini == juce::File())
         return false;
 
-    const auto classId = readClassIdentifier (ini.loadFileAsString());
+    // Opened only while it is still a regular file: it may have been replaced since it was found.
+    juce::String iniText;
+    platform::FileSearch::readText (ini, maxIniBytes, iniText);
+    const auto classId = readClassIdentifier (iniText);
     bound = load (readLibraryPath (classId));
 
     if (! bound)

@@ -49,14 +49,18 @@ juce::Array<LauncherConfig::Entry> LauncherConfig::load (const juce::File& launc
         return {};
     }
 
-    if (file.getSize() > (juce::int64) configLimits.maxBytes)
+    juce::String text;
+    const auto status = platform::FileSearch::readText (file, configLimits.maxBytes, text);
+    if (status != platform::RegularFileReader::Status::ok)
     {
-        log ("launcher_config.json refused: larger than " + juce::String ((juce::int64) configLimits.maxBytes) + " bytes");
+        log (status == platform::RegularFileReader::Status::tooLarge
+                 ? "launcher_config.json refused: larger than " + juce::String ((juce::int64) configLimits.maxBytes) + " bytes"
+                 : juce::String ("launcher_config.json refused: ") + platform::RegularFileReader::describe (status));
         log ("Error: No Applications key found");
         return {};
     }
 
-    return parse (file.loadFileAsString());
+    return parse (text);
 }
 
 juce::Array<LauncherConfig::Entry> LauncherConfig::parse (const juce::String& json)

@@ -30,6 +30,16 @@ bool FileSearch::isRegularFile (const juce::File& file)
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
+RegularFileReader::Status FileSearch::readText (const juce::File& file, size_t maxBytes, juce::String& text)
+{
+    text.clear();
+    std::string bytes;
+    const auto status = RegularFileReader::read (file.getFullPathName().toStdString(), maxBytes, bytes);
+    if (status == RegularFileReader::Status::ok)
+        text = juce::MemoryInputStream (bytes.data(), bytes.size(), false).readEntireStreamAsString();
+    return status;
+}
+
 juce::File FileSearch::findFirst (const juce::File& folder, const juce::String& fileName, int depth)
 {
     // The starting folder may be reached through a link; links below it are not followed.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFileReader.h"
+
 #include <juce_core/juce_core.h>
 
 namespace platform
@@ -20,5 +22,10 @@ public:
     /** True for an existing regular file, whatever a symbolic link to it; false for folders,
         FIFOs, sockets and devices. */
     static bool isRegularFile (const juce::File& file);
+
+    /** A found file's text (a byte-order mark read as the framework reads one), through
+        RegularFileReader: whatever has taken the file's name since it was found, nothing but
+        a regular file is opened. text is empty unless the status is ok. */
+    static RegularFileReader::Status readText (const juce::File& file, size_t maxBytes, juce::String& text);
 };
 } // namespace platform

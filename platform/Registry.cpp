@@ -1,15 +1,17 @@
 #include "platform/Registry.h"
 
+#include "platform/DebugOutput.h"
 #include "platform/ExecutableLocation.h"
+#include "platform/RegularFileReader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -140,10 +142,21 @@ bool isSectionLine (const std::string& line)
 // Lower-cased key path -> lower-cased value name ("" for the default) -> value.
 using Hive = std::map<std::string, std::map<std::string, Value>>;
 
+constexpr size_t maxFileSize = 4 * 1024 * 1024;
+
+// The backing file's text; a file that is missing reads as empty.
+RegularFileReader::Status readBackingFile (const std::string& file, std::string& text)
+{
+    const auto status = RegularFileReader::read (file, maxFileSize, text);
+    return status == RegularFileReader::Status::missing ? RegularFileReader::Status::ok : status;
+}
+
 Hive loadHive()
 {
     Hive hive;
-    std::ifstream in (Registry::getBackingFile());
+    std::string text;
+    readBackingFile (Registry::getBackingFile(), text);
+    std::istringstream in (text);
     std::string line, section;
 
     while (std::getline (in, line))
@@ -352,6 +365,15 @@ std::mutex& writeLock()
     static std::mutex lock;
     return lock;
 }
+
+// One line per backing file that a write was refused for (called under the write lock).
+void reportRefusedWrite (const std::string& file, RegularFileReader::Status status)
+{
+    static std::set<std::string> reported;
+    if (reported.insert (file).second)
+        DebugOutput::write ("Registry file " + file + " " + RegularFileReader::describe (status)
+                            + ": nothing is written to it");
+}
 } // namespace
 
 int Registry::setDword (Key parent, const std::string& subKey, const std::string& valueName, uint32_t number)
@@ -368,10 +390,18 @@ int Registry::setDword (Key parent, const std::string& subKey, const std::string
     const auto file = getBackingFile();
 
     // The file's own line ending is kept (a file edited on Windows ends its lines with CR LF).
+    // A file that exists but cannot be read is never replaced: it holds other programs' entries.
+    std::string existing;
+    if (const auto status = readBackingFile (file, existing); status != RegularFileReader::Status::ok)
+    {
+        reportRefusedWrite (file, status);
+        return writeFailed;
+    }
+
     std::vector<std::string> lines;
     std::string eol = "\n";
     {
-        std::ifstream in (file);
+        std::istringstream in (existing);
         for (std::string line; std::getline (in, line);)
         {
             if (! line.empty() && line.back() == '\r')

@@ -12,7 +12,8 @@ namespace platform
     Backed on Linux by a text file in the REGEDIT4 layout: "[ROOT\\path\\key]" section
     lines, then "@=\"default\"", "\"name\"=\"value\"" and "\"name\"=dword:0000002a" lines
     ("hex:" and "hex(n):" values are kept as other types). Its location is the environment
-    variable KIV_REGISTRY_FILE, else "kiv-registry.reg" beside the executable. */
+    variable KIV_REGISTRY_FILE, else "kiv-registry.reg" beside the executable. Only a regular
+    file is ever opened; anything else reads as an empty registry. */
 class Registry
 {
 public:
@@ -54,7 +55,9 @@ public:
 
     /** Stores a 32-bit number under parent\\subKey, creating the key when it is missing.
         The backing file is replaced as a whole (written beside it, then renamed over it),
-        so a reader never sees half a file; every other line of it is kept. */
+        so a reader never sees half a file; every other line of it is kept. A file that
+        exists but cannot be read (not a regular file, too large, no access) is left alone:
+        writeFailed, and one debugger line per file. */
     static int setDword (Key parent, const std::string& subKey, const std::string& valueName, uint32_t value);
 
     static void closeKey (Key key);

@@ -1,5 +1,6 @@
 #include "app/presets/LoadPresetDialogueComponent.h"
 
+#include "app/presets/PresetDialogueWindow.h"
 #include "app/presets/PresetListModel.h"
 #include "app/presets/PresetStore.h"
 #include "ui/look/QoroLookAndFeel.h"
@@ -93,20 +94,23 @@ void LoadPresetDialogueComponent::buttonClicked (juce::Button* button)
 
 void LoadPresetDialogueComponent::deleteSelected()
 {
-    // The names first: every deletion changes the rows.
-    const auto names = PresetStore::getPresetNames (definition);
+    // The names shown, first: every deletion changes the rows.
     juce::StringArray chosen;
     const auto selected = presetList.getSelectedRows();
     for (int i = 0; i < selected.size(); ++i)
-        if (juce::isPositiveAndBelow (selected[i], names.size()))
-            chosen.add (names[selected[i]]);
+        if (const auto name = listModel->getShownName (selected[i]); name.isNotEmpty())
+            chosen.add (name);
 
+    bool anyFailed = false;
     for (const auto& name : chosen)
     {
-        PresetStore::deletePreset (name, definition);
-        presetList.updateContent();
+        anyFailed = ! PresetStore::deletePreset (name, definition) || anyFailed;
+        listModel->refresh();
         presetList.deselectAllRows();
     }
+
+    if (anyFailed)
+        PresetDialogueWindow::warn ("Warning // Preset not deleted", "The preset file could not be changed.", false, this);
 }
 
 void LoadPresetDialogueComponent::modifierKeyButtonClicked (ModifierKeyButton* button, const juce::ModifierKeys&)
@@ -116,11 +120,9 @@ void LoadPresetDialogueComponent::modifierKeyButtonClicked (ModifierKeyButton* b
 
     if (presetList.getNumSelectedRows() == 1)
     {
-        const auto names = PresetStore::getPresetNames (definition);
-        const int row = presetList.getSelectedRow();
-        if (juce::isPositiveAndBelow (row, names.size()))
-            requestLoadPreset (names[row]);
-        presetList.updateContent();
+        if (const auto name = listModel->getShownName (presetList.getSelectedRow()); name.isNotEmpty())
+            requestLoadPreset (name);
+        listModel->refresh();
     }
 
     listeners.call ([] (Listener& l) { l.closeRequested(); });

@@ -16,7 +16,9 @@ class ProductDefinition;
 /** The body of the classic manage-presets dialog (400 by 600): the product's presets in a list
     (several may be selected; a double click loads one, a click on a selected one renames it),
     a folder button that loads a preset file, OK that loads the one selected preset, Delete that
-    deletes the selected presets, and Cancel. */
+    deletes the selected presets (a failure is said in the classic message box), and Cancel.
+    OK, Delete and renaming act on the names the rows show, whatever has changed in the
+    folder since the list was read. */
 class LoadPresetDialogueComponent : public juce::Component,
                                     public juce::Button::Listener,
                                     public ModifierKeyButton::Listener

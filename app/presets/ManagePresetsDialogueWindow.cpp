@@ -41,7 +41,14 @@ void ManagePresetsDialogueWindow::loadFileRequested (const juce::File& file)
 {
     if (abandoned)
         return;
-    store->loadPresetFile (file);
+
+    // A file that loads nothing is said so, and the dialog stays for another choice.
+    const auto result = store->loadPresetFile (file);
+    if (! result.wasLoaded())
+    {
+        PresetDialogueWindow::warn ("Warning // Preset not loaded", result.reason, false, body.get());
+        return;
+    }
     closeRequested();
 }
 

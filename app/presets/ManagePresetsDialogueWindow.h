@@ -10,7 +10,8 @@ class Serializable;
 class TessmarInterface;
 
 /** The classic manage-presets dialog: loads a preset by name or from a file through the preset
-    store and closes; renaming and deleting happen in its body. */
+    store and closes; a file that loads nothing is said so in the classic message box and the
+    dialog stays open. Renaming and deleting happen in its body. */
 class ManagePresetsDialogueWindow : public LoadPresetDialogueComponent::Listener
 {
 public:

@@ -25,3 +25,11 @@ void PresetDialogueWindow::takeAway (juce::Component& body, int result)
         window->clearContentComponent();
     }
 }
+
+bool PresetDialogueWindow::warn (const juce::String& title, const juce::String& message, bool withCancel,
+                                 juce::Component* centreAround)
+{
+    GenericDialogueWindow box (title, message, 0, 0);
+    box.setCancelButtonVisible (withCancel);
+    return box.runModal (centreAround) == 1;
+}

@@ -15,4 +15,8 @@ struct PresetDialogueWindow
 
     /** As close, and takes the body out of the window. */
     static void takeAway (juce::Component& body, int result);
+
+    /** The classic message box over a dialog, modal; true when OK was clicked. */
+    static bool warn (const juce::String& title, const juce::String& message, bool withCancel,
+                      juce::Component* centreAround);
 };

@@ -3,6 +3,7 @@
 #include "app/presets/PresetStore.h"
 #include "app/presets/SafeFileWriter.h"
 #include "platform/GuardedXml.h"
+#include "platform/RegularFileReader.h"
 #include "products/ProductDefinition.h"
 
 PresetDocument::PresetDocument (const juce::File& f, bool multi)
@@ -12,18 +13,13 @@ PresetDocument::PresetDocument (const juce::File& f, bool multi)
 
 std::unique_ptr<juce::XmlElement> PresetDocument::readXml (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxFileSize)
+    // Only a regular file is opened: a FIFO of that name would block for ever.
+    std::string bytes;
+    if (platform::RegularFileReader::read (file.getFullPathName().toStdString(), (size_t) maxFileSize, bytes)
+        != platform::RegularFileReader::Status::ok)
         return nullptr;
 
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return nullptr;
-
-    juce::MemoryBlock bytes;
-    if (in.readIntoMemoryBlock (bytes, maxFileSize + 1) > (size_t) maxFileSize)
-        return nullptr;
-
-    return platform::GuardedXml::parse (bytes.getData(), bytes.getSize());
+    return platform::GuardedXml::parse (bytes.data(), bytes.size());
 }
 
 std::unique_ptr<juce::XmlElement> PresetDocument::parseText (const juce::String& text)

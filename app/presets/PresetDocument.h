@@ -17,8 +17,9 @@ public:
     /** Reads and parses the file; see readXml. */
     PresetDocument (const juce::File& file, bool multiProduct);
 
-    /** The file's root element, or null when it is missing, larger than 4 MiB, or is not
-        XML that platform::GuardedXml accepts (no DOCTYPE, strict UTF-8, ...). */
+    /** The file's root element, or null when it is missing, not a regular file (a FIFO is
+        never opened), larger than 4 MiB, or is not XML that platform::GuardedXml accepts
+        (no DOCTYPE, strict UTF-8, ...). */
     static std::unique_ptr<juce::XmlElement> readXml (const juce::File& file);
 
     /** The same for text already in memory. */

@@ -31,9 +31,28 @@ int PresetListModel::rowOf (const juce::Label& label) const
     return list.getRowNumberOfComponent (label.getParentComponent());
 }
 
+void PresetListModel::readNames()
+{
+    shown = PresetStore::getPresetNames (definition);
+    hasRead = true;
+}
+
+void PresetListModel::refresh()
+{
+    readNames();
+    list.updateContent();
+}
+
+juce::String PresetListModel::getShownName (int row) const
+{
+    return juce::isPositiveAndBelow (row, shown.size()) ? shown[row] : juce::String();
+}
+
 int PresetListModel::getNumRows()
 {
-    return PresetStore::getPresetNames (definition).size();
+    if (! hasRead)
+        readNames();
+    return shown.size();
 }
 
 void PresetListModel::paintListBoxItem (int, juce::Graphics& g, int, int, bool selected)
@@ -44,10 +63,9 @@ void PresetListModel::paintListBoxItem (int, juce::Graphics& g, int, int, bool s
 
 juce::Component* PresetListModel::refreshComponentForRow (int row, bool selected, juce::Component* existing)
 {
-    const auto names = PresetStore::getPresetNames (definition);
     auto* label = dynamic_cast<juce::Label*> (existing);
 
-    if (! juce::isPositiveAndBelow (row, names.size()))
+    if (! juce::isPositiveAndBelow (row, shown.size()))
     {
         delete existing;
         return nullptr;
@@ -61,7 +79,7 @@ juce::Component* PresetListModel::refreshComponentForRow (int row, bool selected
         label->addMouseListener (&mouseEvents, true);
     }
 
-    label->setText (names[row], juce::dontSendNotification);
+    label->setText (shown[row], juce::dontSendNotification);
     label->setFont (juce::Font ((float) list.getRowHeight() * 0.7f));
     label->setColour (juce::Label::backgroundColourId, selected ? juce::Colour (selectedColour) : juce::Colours::transparentBlack);
     label->setColour (juce::Label::textColourId, juce::Colours::white);
@@ -112,14 +130,14 @@ void PresetListModel::componentMouseUp (const juce::MouseEvent& e)
 
 void PresetListModel::labelTextChanged (juce::Label* label)
 {
-    const auto names = PresetStore::getPresetNames (definition);
+    // The name the row showed, not the row's place in the folder as it is now.
     const int row = rowOf (*label);
-    const auto oldName = juce::isPositiveAndBelow (row, names.size()) ? names[row] : juce::String();
+    const auto oldName = getShownName (row);
 
     if (! PresetStore::renamePreset (oldName, label->getText(), definition))
         label->setText (oldName, juce::dontSendNotification);
 
     list.deselectRow (row);
     label->removeListener (this);
-    list.updateContent();
+    refresh();
 }

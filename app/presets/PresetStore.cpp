@@ -38,6 +38,11 @@ juce::File familyDirectory (const ProductDefinition& product)
     return PresetStore::getAppDataDirectory().getChildFile ("Tessmar").getChildFile (family);
 }
 
+PresetStore::LoadResult unreadableFile()
+{
+    return { PresetStore::LoadResult::unreadable, "not a readable preset file", "This file is not a preset file." };
+}
+
 bool belongsTo (const juce::XmlElement& e, const ProductDefinition& product)
 {
     return e.hasTagName ("preset") && e.getStringAttribute ("company") == PresetStore::company
@@ -111,7 +116,9 @@ juce::StringArray PresetStore::getPresetNames (const ProductDefinition& product)
 
 bool PresetStore::presetExists (const juce::String& name, const ProductDefinition& product)
 {
-    return getPresetNames (product).contains (name);
+    // A save of the name stores it as storedName gives it.
+    const auto names = getPresetNames (product);
+    return names.contains (name) || names.contains (PresetFileName::storedName (name));
 }
 
 bool PresetStore::deletePreset (const juce::String& name, const ProductDefinition& product)
@@ -140,7 +147,7 @@ bool PresetStore::deletePreset (const juce::String& name, const ProductDefinitio
 
 bool PresetStore::renamePreset (const juce::String& oldName, const juce::String& newName, const ProductDefinition& product)
 {
-    const auto stored = newName.substring (0, PresetFileName::maxLength);
+    const auto stored = PresetFileName::storedName (newName).substring (0, PresetFileName::maxLength);
     if (stored.isEmpty() || ! presetExists (oldName, product) || presetExists (stored, product))
         return false;
 
@@ -256,33 +263,46 @@ bool PresetStore::loadPreset (const juce::String& name)
     return false;
 }
 
-PresetStore::LoadResult PresetStore::loadPresetFile (const juce::File& file)
+PresetStore::LoadResult PresetStore::readPresetFile (const juce::File& file, const ProductDefinition& product,
+                                                    std::unique_ptr<juce::XmlElement>& element)
 {
+    element.reset();
     PresetDocument document (file, false);
     if (document.getRoot() == nullptr)
-        return { LoadResult::unreadable, "not a readable preset file" };
+        return unreadableFile();
 
-    auto* element = findProductPreset (document, product);
-    if (element == nullptr)
+    auto* found = findProductPreset (document, product);
+    if (found == nullptr)
     {
         // Name the model the file was made for, when it says.
-        juce::String found;
+        juce::String model;
         auto* root = document.getRoot();
         auto* first = root->hasTagName ("preset") ? root : root->getChildByName ("preset");
         if (first != nullptr)
-            found = first->getStringAttribute ("product");
+            model = first->getStringAttribute ("product");
 
         return { LoadResult::otherModel,
-                 "no preset for this model" + (found.isNotEmpty() ? " (the file is for \"" + found + "\")" : juce::String()) };
+                 "no preset for this model" + (model.isNotEmpty() ? " (the file is for \"" + model + "\")" : juce::String()),
+                 "This file holds no preset for " + product.getName() + "." };
     }
 
-    if (! apply (*element))
-        return { LoadResult::unreadable, "not a readable preset file" };
-    return { LoadResult::loaded, {} };
+    element = std::make_unique<juce::XmlElement> (*found);
+    return { LoadResult::loaded, {}, {} };
 }
 
-bool PresetStore::savePreset (const juce::String& name)
+PresetStore::LoadResult PresetStore::loadPresetFile (const juce::File& file)
 {
+    std::unique_ptr<juce::XmlElement> element;
+    const auto result = readPresetFile (file, product, element);
+    if (! result.wasLoaded())
+        return result;
+
+    return apply (*element) ? result : unreadableFile();
+}
+
+bool PresetStore::savePreset (const juce::String& typedName)
+{
+    const auto name = PresetFileName::storedName (typedName);
     if (name.isEmpty())
         return false;
 
@@ -328,7 +348,7 @@ bool PresetStore::exportPreset (const juce::File& file, const juce::String& name
 
     PresetDocument document (file, false);
     document.setProductElement (product, std::move (deviceElement), nullptr,
-                                name.isNotEmpty() ? name : file.getFileNameWithoutExtension());
+                                PresetFileName::storedName (name.isNotEmpty() ? name : file.getFileNameWithoutExtension()));
     return document.write();
 }
 

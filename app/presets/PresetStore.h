@@ -35,7 +35,8 @@ public:
         };
 
         Outcome outcome = unreadable;
-        juce::String message;
+        juce::String message;   // for the debugger output
+        juce::String reason;    // for the user: what the preset pages and dialogs say
         bool wasLoaded() const noexcept { return outcome == loaded; }
     };
 
@@ -50,7 +51,8 @@ public:
         holds one. */
     LoadResult loadPresetFile (const juce::File& file);
 
-    /** Saves the current device settings under the name (refused when empty): into the file
+    /** Saves the current device settings under the name as PresetFileName::storedName gives
+        it (refused when that is empty): into the file
         that already holds this product's preset of that name, else <stem>.xml when it is
         free, else the first free <stem>-<n>.xml. */
     bool savePreset (const juce::String& name);
@@ -83,10 +85,14 @@ public:
         not be changed. */
     static bool deletePreset (const juce::String& name, const ProductDefinition& product);
 
-    /** Gives the preset the new name (its first 20 characters) and moves its file to that
-        name (case and spaces kept); never replaces another file. False when the old name
-        is missing, the new name is empty or taken, or the file cannot be moved. */
+    /** Gives the preset the new name (the first 20 characters of its stored form) and moves
+        its file to that name (case and spaces kept); never replaces another file. False when
+        the old name is missing, the new name is empty or taken, or the file cannot be moved. */
     static bool renamePreset (const juce::String& oldName, const juce::String& newName, const ProductDefinition& product);
+
+    /** A copy of the file's product element in element (outcome loaded), or why there is none. */
+    static LoadResult readPresetFile (const juce::File& file, const ProductDefinition& product,
+                                      std::unique_ptr<juce::XmlElement>& element);
 
     static std::unique_ptr<juce::XmlElement> loadDeviceSettings (const juce::File& file, const ProductDefinition& product);
     static std::unique_ptr<juce::XmlElement> loadStateDeviceSettings (const ProductDefinition& product);

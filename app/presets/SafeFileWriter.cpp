@@ -1,8 +1,44 @@
 #include "app/presets/SafeFileWriter.h"
 
 #include <cstdio>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace
+{
+// getNonexistentChildFile adds 2, 3, ... to the prefix while the name is taken.
+juce::String temporaryPrefix (const juce::File& target)
+{
+    return "." + target.getFileName() + ".tmp";
+}
+} // namespace
+
+void SafeFileWriter::removeStaleTemporaries (const juce::File& target)
+{
+    const auto prefix = temporaryPrefix (target).toStdString();
+    const auto folder = target.getParentDirectory().getFullPathName().toStdString();
+
+    auto* dir = ::opendir (folder.c_str());
+    if (dir == nullptr)
+        return;
+
+    while (auto* entry = ::readdir (dir))
+    {
+        const std::string name (entry->d_name);
+        if (name.compare (0, prefix.size(), prefix) != 0
+            || name.find_first_not_of ("0123456789", prefix.size()) != std::string::npos)
+            continue;
+
+        // Only what this writer leaves: a regular file, never a link or a folder.
+        struct stat info {};
+        const auto path = folder + "/" + name;
+        if (::lstat (path.c_str(), &info) == 0 && S_ISREG (info.st_mode))
+            ::unlink (path.c_str());
+    }
+    ::closedir (dir);
+}
 
 juce::File SafeFileWriter::writeTemporary (const juce::File& target, const juce::String& text)
 {
@@ -10,7 +46,7 @@ juce::File SafeFileWriter::writeTemporary (const juce::File& target, const juce:
     if (! folder.createDirectory())
         return {};
 
-    const auto temporary = folder.getNonexistentChildFile ("." + target.getFileName() + ".tmp", {}, false);
+    const auto temporary = folder.getNonexistentChildFile (temporaryPrefix (target), {}, false);
     const auto bytes = text.toUTF8();
     const auto size = bytes.sizeInBytes() - 1;
 
@@ -48,6 +84,7 @@ bool SafeFileWriter::replace (const juce::File& target, const juce::String& text
         temporary.deleteFile();
         return false;
     }
+    removeStaleTemporaries (target);
     return true;
 }
 
@@ -60,6 +97,8 @@ bool SafeFileWriter::createNew (const juce::File& target, const juce::String& te
     const auto ok = moveWithoutReplacing (temporary, target);
     if (! ok)
         temporary.deleteFile();
+    else
+        removeStaleTemporaries (target);
     return ok;
 }
 

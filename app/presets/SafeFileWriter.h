@@ -3,8 +3,10 @@
 #include <juce_core/juce_core.h>
 
 /** Writes a file so that it is either wholly old or wholly new at every moment: the text
-    goes to a hidden temporary file in the same folder (its name does not end in ".xml", so
-    a leftover is never taken for a preset), is flushed and then renamed over the target. */
+    goes to a hidden temporary file in the same folder (".<name>.tmp", ".<name>.tmp2", ...:
+    never ending in ".xml", so a leftover is never taken for a preset), is flushed and then
+    renamed over the target. A writer killed before the rename leaves its temporary file
+    behind; the next successful write of the same target removes those. */
 struct SafeFileWriter
 {
     /** Replaces target's content; false, leaving the old file as it was, on any failure. */
@@ -19,4 +21,7 @@ struct SafeFileWriter
 
 private:
     static juce::File writeTemporary (const juce::File& target, const juce::String& text);
+
+    /** Removes the regular files beside target named as its temporary files are. */
+    static void removeStaleTemporaries (const juce::File& target);
 };

@@ -1,6 +1,5 @@
 #include "app/presets/SavePresetDialogue.h"
 
-#include "app/dialogs/GenericDialogueWindow.h"
 #include "app/presets/PresetDialogueWindow.h"
 #include "app/presets/PresetStore.h"
 
@@ -31,9 +30,7 @@ int SavePresetDialogue::runModal (juce::Component* componentToCentreAround)
 
 bool SavePresetDialogue::warn (const juce::String& title, const juce::String& message, bool withCancel)
 {
-    GenericDialogueWindow box (title, message, 0, 0);
-    box.setCancelButtonVisible (withCancel);
-    return box.runModal (body.get()) == 1 && ! abandoned;
+    return PresetDialogueWindow::warn (title, message, withCancel, body.get()) && ! abandoned;
 }
 
 void SavePresetDialogue::abandon()

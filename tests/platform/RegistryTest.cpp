@@ -1,9 +1,13 @@
 #include "platform/Registry.h"
+#include "tests/support/BlockingFifo.h"
+#include "tests/support/DebugCapture.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 using platform::Registry;
 
@@ -191,4 +195,63 @@ TEST_F (RegistryWriteTest, AMissingFileIsCreatedAndAnUnwritableOneIsAnError)
     ::setenv ("KIV_REGISTRY_FILE", "/nonexistent/folder/kiv.reg", 1);
     EXPECT_EQ (Registry::setDword (Registry::currentUser, "Software\\Kiv", "Level", 42), Registry::writeFailed);
     EXPECT_EQ (Registry::setDword (4242, "Software\\Kiv", "Level", 42), Registry::invalidParameter);
+}
+
+TEST_F (RegistryWriteTest, AFileThatCannotBeReadIsNeitherOpenedNorReplaced)
+{
+    juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto bigText = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Driver]\n\"Kept\"=dword:00000001\n"
+                         + std::string (5 * 1024 * 1024, ';') + "\n";
+    std::unique_ptr<testsupport::BlockingFifo> fifo;
+
+    const struct
+    {
+        const char* name;
+        std::function<void (const juce::File&)> make;
+    } cases[] = {
+        { "a FIFO", [&] (const juce::File& path) { fifo = std::make_unique<testsupport::BlockingFifo> (path.getFullPathName().toStdString()); } },
+        { "a link to a FIFO",
+          [&] (const juce::File& path) {
+              const auto target = path.getSiblingFile ("fifo");
+              fifo = std::make_unique<testsupport::BlockingFifo> (target.getFullPathName().toStdString());
+              ASSERT_TRUE (target.createSymbolicLink (path, true));
+          } },
+        { "a file larger than 4 MiB", [&] (const juce::File& path) { ASSERT_TRUE (path.replaceWithText (bigText)); } },
+    };
+
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto path = folder.getFile().getChildFile ("case" + juce::String (n++)).getChildFile ("kiv.reg");
+        ASSERT_TRUE (path.getParentDirectory().createDirectory());
+        ::setenv ("KIV_REGISTRY_FILE", path.getFullPathName().toRawUTF8(), 1);
+        c.make (path);
+        const auto before = fifo == nullptr ? path.loadFileAsString() : juce::String();
+        testsupport::DebugCapture capture;
+
+        Registry::Key key = 0;
+        EXPECT_EQ (Registry::openKey (Registry::currentUser, "Software\\Driver", key), Registry::notFound);
+        EXPECT_EQ (Registry::setDword (Registry::currentUser, emulationKey, "KIV.exe", 11000), Registry::writeFailed);
+        EXPECT_EQ (Registry::setDword (Registry::currentUser, emulationKey, "KIV.exe", 11000), Registry::writeFailed);
+
+        int said = 0;
+        for (auto& line : capture.lines())
+            said += line.find ("nothing is written") != std::string::npos ? 1 : 0;
+        EXPECT_EQ (said, 1) << "said once";
+
+        if (fifo != nullptr)
+        {
+            EXPECT_EQ (fifo->openedBy(), 0);
+            fifo.reset();
+            struct stat info {};
+            EXPECT_TRUE (::lstat (path.getFullPathName().toRawUTF8(), &info) == 0 && ! S_ISREG (info.st_mode)) << "left in place";
+        }
+        else
+        {
+            EXPECT_TRUE (path.getSize() > 4 * 1024 * 1024 && path.loadFileAsString() == before) << "left as it was";
+        }
+        EXPECT_EQ (path.getParentDirectory().findChildFiles (juce::File::findFiles, false, "kiv.reg.*").size(), 0);
+    }
 }

@@ -147,9 +147,7 @@ void FileManagementComponent::presetFileChosen (const juce::File& file)
         return;
     }
 
-    tell ("Preset not loaded", result.outcome == PresetStore::LoadResult::otherModel
-                                   ? "This file holds no preset for " + product.getName() + "."
-                                   : juce::String ("This file is not a preset file."));
+    tell ("Preset not loaded", result.reason);
 }
 
 void FileManagementComponent::exportFileChosen (const juce::File& file)

@@ -1,5 +1,6 @@
 #include "ui/panels/ModernPresetListModel.h"
 
+#include "app/presets/PresetFileName.h"
 #include "app/presets/PresetStore.h"
 #include "ui/look/AccessibilityAnnouncer.h"
 #include "ui/panels/LoadPresetComponent.h"
@@ -104,7 +105,7 @@ presetUiInterface::RenameResult ModernPresetListModel::renamePresetNamed (Preset
         result = PresetStore::presetExists (newName, product) ? RenameResult::nameTaken : RenameResult::notWritten;
 
     if (result == RenameResult::renamed && selectedName == oldName)
-        selectedName = newName.substring (0, 20);
+        selectedName = PresetFileName::storedName (newName).substring (0, PresetFileName::maxLength);
     refresh();
     return result;
 }

@@ -4,6 +4,8 @@
 #include "models/MixerModel.h"
 #include "models/InputChannelModel.h"
 #include "models/TessmarInterface.h"
+#include "tests/support/BlockingFifo.h"
+#include "tests/support/DebugCapture.h"
 
 using namespace testsupport;
 
@@ -19,6 +21,17 @@ std::string plugStandaloneKiv8 (SimulatedInterfaces& sim)
     const auto serial = sim.plug ("kiv8");
     EXPECT_EQ (SimulatedInterfaces::setControl (serial, monitorUnit, softwareMixerSelector, 0, { 1 }), 0u);
     return serial;
+}
+
+/** The text of the label of that name inside the component. */
+juce::String labelText (juce::Component& root, const juce::String& name)
+{
+    if (auto* label = dynamic_cast<juce::Label*> (&root); label != nullptr && label->getName() == name)
+        return label->getText();
+    for (auto* child : root.getChildren())
+        if (auto text = labelText (*child, name); text.isNotEmpty())
+            return text;
+    return {};
 }
 
 struct Plug
@@ -219,6 +232,80 @@ TEST (WindowManagerStoredState, APresetFileAppliesItsDeviceSettingsAndReopensNoW
 
     EXPECT_EQ (wm->getDeviceObject()->getMixerModel()->getInputChannel (0)->getName(), "KICK");
     EXPECT_EQ (wm->getNumOpenWindows(), 0);
+}
+
+TEST (WindowManagerStoredState, APresetFileThatGivesNoPresetForTheModelIsReportedAndTheStoredStateKept)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void (const juce::File&)> make;
+        const char* reason;
+    } cases[] = {
+        { "a KIV 16 preset",
+          [] (const juce::File& f) {
+              ASSERT_TRUE (f.replaceWithText ("<preset company=\"tessmar ltd\" product=\"kiv 16\" name=\"Rack\"><device/></preset>"));
+          },
+          "This file holds no preset for KIV 8." },
+        { "an unreadable file", [] (const juce::File& f) { ASSERT_TRUE (f.replaceWithText ("not a preset")); },
+          "This file is not a preset file." },
+        { "a FIFO", [] (const juce::File&) {}, "This file is not a preset file." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PrivateUserFolders folders;
+        SimulatedInterfaces sim;
+        sim.plug ("kiv8");
+        const auto& kiv8 = productNamed ("KIV 8");
+        auto input = [] (RunningWindowManager& wm) { return wm->getDeviceObject()->getMixerModel()->getInputChannel (0); };
+
+        storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows><window id=\"0\" window-open=\"1\"/></windows></gui>");
+        {
+            RunningWindowManager wm;
+            wm->startDeviceMonitoring();
+            input (wm)->setName ("Vocal");
+            input (wm)->setNodeGain (0, -6.0);
+            wm->saveState();
+        }
+
+        const auto preset = folders.root.getChildFile ("preset.xml");
+        std::unique_ptr<testsupport::BlockingFifo> fifo;
+        if (juce::String (c.name) == "a FIFO")
+            fifo = std::make_unique<testsupport::BlockingFifo> (preset.getFullPathName().toStdString());
+        c.make (preset);
+
+        testsupport::DebugCapture capture;
+        juce::String message;
+        {
+            RunningWindowManager wm;
+            ModalAnswerer answerer;
+            answerer.onBox = [&] { message = labelText (*juce::ModalComponentManager::getInstance()->getModalComponent (0), "Body Label"); };
+            wm->setPresetFile (preset.getFullPathName());
+            wm->startDeviceMonitoring();
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return answerer.seen.contains ("Preset not loaded"); }));
+
+            EXPECT_EQ (message, c.reason);
+            EXPECT_EQ (input (wm)->getName(), "Vocal");
+            EXPECT_EQ (input (wm)->getNodeGain (0), -6.0);
+            EXPECT_EQ (wm->getNumOpenWindows(), 1) << "the stored windows reopen as without a preset";
+
+            // The state's "Restore state" reads the state file from now on.
+            input (wm)->setName ("Other");
+            wm->reloadState();
+            EXPECT_EQ (input (wm)->getName(), "Vocal");
+        }   // goes as at the unplug: the state is saved
+
+        auto stored = PresetStore::loadStateDeviceSettings (kiv8);
+        ASSERT_NE (stored, nullptr);
+        EXPECT_TRUE (stored->toString().contains ("name=\"Vocal\""));
+        EXPECT_FALSE (stored->toString().contains ("MIC 1"));
+        const auto lines = capture.lines();
+        EXPECT_TRUE (std::any_of (lines.begin(), lines.end(), [] (const std::string& line) { return line.rfind ("Preset not loaded: ", 0) == 0; }));
+        if (fifo != nullptr)
+            EXPECT_EQ (fifo->openedBy(), 0);
+    }
 }
 
 TEST (WindowManagerStoredState, AClockCorrectionIsWrittenOnceAcrossAReplug)

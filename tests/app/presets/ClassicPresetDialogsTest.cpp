@@ -244,6 +244,122 @@ TEST (ClassicPresetDialogs, DeleteRemovesExactlyTheSelectedPresets)
     EXPECT_EQ (kiv.names(), juce::StringArray ("B"));
 }
 
+TEST (ClassicPresetDialogs, DeleteOkAndRenameActOnTheNamesShownWhenTheFolderChanged)
+{
+    // "A" and "C" shown, "C" selected; then "B" appears in the folder (another window, a
+    // file manager), which puts it on C's row in the folder's order.
+    enum Action { deleteRow, okRow, renameRow };
+    const struct
+    {
+        const char* name;
+        Action action;
+        juce::StringArray namesAfter;
+        double gainAfter;
+    } cases[] = {
+        { "Delete", deleteRow, { "A", "B" }, -30.0 },
+        { "OK", okRow, { "A", "B", "C" }, -18.0 },
+        { "Rename", renameRow, { "A", "B", "Z" }, -30.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Kiv8 kiv;
+        kiv.savePreset ("A", -6.0);
+        kiv.savePreset ("C", -18.0);
+        kiv.input (1).setNodeGain (0, -30.0);
+
+        bool finished = false;
+        runManage (kiv, { [&] (juce::Component& top) {
+                       auto& body = manageBody (top);
+                       ASSERT_EQ (body.getListModel().getNumRows(), 2);
+                       body.getPresetList().selectRow (1);
+                       kiv.savePreset ("B", -12.0);
+                       kiv.input (1).setNodeGain (0, -30.0);
+
+                       if (c.action == deleteRow)
+                       {
+                           body.getDeleteButton().triggerClick();
+                           juce::MessageManager::callAsync ([&body] { body.getCancelButton().triggerClick(); });
+                       }
+                       else if (c.action == okRow)
+                       {
+                           body.getOkButton().triggerClick();
+                       }
+                       else
+                       {
+                           releaseOn (body, 1, 1);
+                           auto& label = rowLabel (body, 1);
+                           ASSERT_TRUE (label.isBeingEdited());
+                           label.getCurrentTextEditor()->setText ("Z", false);
+                           label.hideEditor (false);
+                           body.getCancelButton().triggerClick();
+                       }
+                   } },
+                   finished);
+        EXPECT_TRUE (finished);
+        EXPECT_EQ (kiv.names(), c.namesAfter);
+        kiv.connected.settle();
+        EXPECT_EQ (kiv.input (1).getNodeGain (0), c.gainAfter);
+    }
+}
+
+TEST (ClassicPresetDialogs, AFileThatLoadsNothingAndAFailedDeleteAreShownAndTheDialogStaysOpen)
+{
+    Kiv8 kiv;
+    kiv.input (1).setNodeGain (0, -30.0);
+    const auto rackFile = kiv.folder.root.getChildFile ("rack.xml");
+    ASSERT_TRUE (rackFile.replaceWithText ("<preset company=\"tessmar ltd\" product=\"kiv 16\" name=\"Rack\"><device/></preset>"));
+    const auto brokenFile = kiv.folder.root.getChildFile ("broken.xml");
+    ASSERT_TRUE (brokenFile.replaceWithText ("not a preset"));
+
+    // A file shared with another model whose name leaves no room for the writer's temporary
+    // name: taking this model's preset out of it cannot be written.
+    ASSERT_TRUE (kiv.folder.presets().createDirectory());
+    const auto shared = kiv.folder.presets().getChildFile (juce::String::repeatedString ("s", 247) + ".xml");
+    {
+        juce::FileOutputStream out (shared);
+        ASSERT_TRUE (out.openedOk());
+        out << "<presets><preset company=\"tessmar ltd\" product=\"kiv 8\" name=\"Shared\"><device/></preset>"
+               "<preset company=\"tessmar ltd\" product=\"kiv 16\" name=\"Rack\"><device/></preset></presets>";
+    }
+    ASSERT_EQ (kiv.names(), juce::StringArray ("Shared"));
+
+    std::vector<juce::File> answers { rackFile, brokenFile };
+    PresetFileChooser::ScopedAnswerer answerer ([&] (const PresetFileChooser::Request&, auto reply) {
+        const auto file = answers.front();
+        answers.erase (answers.begin());
+        reply (file);
+    });
+
+    BoxSeen otherModel, unreadable, notDeleted;
+    bool finished = false;
+    const auto browse = [] (juce::Component& top) { manageBody (top).getBrowseButton().triggerClick(); };
+    runManage (kiv, {
+                   browse,
+                   answerBox (otherModel, "Ok Button"),
+                   browse,
+                   answerBox (unreadable, "Ok Button"),
+                   [] (juce::Component& top) {
+                       manageBody (top).getPresetList().selectRow (0);
+                       manageBody (top).getDeleteButton().triggerClick();
+                   },
+                   answerBox (notDeleted, "Ok Button"),
+                   [] (juce::Component& top) { manageBody (top).getCancelButton().triggerClick(); },
+               },
+               finished);
+    EXPECT_TRUE (finished) << "the dialog stayed open after each box";
+    EXPECT_EQ (otherModel.title, "Warning // Preset not loaded");
+    EXPECT_EQ (otherModel.message, "This file holds no preset for KIV 8.");
+    EXPECT_EQ (unreadable.title, "Warning // Preset not loaded");
+    EXPECT_EQ (unreadable.message, "This file is not a preset file.");
+    EXPECT_EQ (notDeleted.title, "Warning // Preset not deleted");
+    EXPECT_EQ (notDeleted.message, "The preset file could not be changed.");
+    EXPECT_EQ (kiv.names(), juce::StringArray ("Shared"));
+    kiv.connected.settle();
+    EXPECT_EQ (kiv.input (1).getNodeGain (0), -30.0);
+}
+
 TEST (ClassicPresetDialogs, ClicksSelectRenameAndADoubleClickLoads)
 {
     Kiv8 kiv;

@@ -95,4 +95,15 @@ TEST (PresetStoreKill, StateAndPresetsSurviveSigkill)
         EXPECT_LE (PresetStore::listPresetFiles (kiv8).size(), childNames.size());
     }
     ::unsetenv (childSwitch);
+
+    // A kill between writing a temporary file and renaming it leaves the file; the next save
+    // of the same file takes it away.
+    producttests::ConnectedProduct connected ("kiv8");
+    PresetStore store (*connected.device, nullptr, kiv8);
+    ASSERT_TRUE (PresetStore::saveState (connected.writeElement(), nullptr, kiv8));
+    ASSERT_TRUE (PresetStore::saveState (std::make_unique<juce::XmlElement> ("device"), nullptr, rack));
+    for (auto& name : childNames)
+        ASSERT_TRUE (store.savePreset (name));
+    for (auto& file : folder.allFiles())
+        EXPECT_FALSE (file.getFileName().contains (".tmp")) << file.getFullPathName();
 }

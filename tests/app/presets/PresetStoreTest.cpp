@@ -9,6 +9,8 @@
 #include "products/Kiv8ProductDefinition.h"
 #include "tests/app/presets/PresetFolder.h"
 #include "tests/products/ConnectedProduct.h"
+#include "tests/support/BlockingFifo.h"
+#include "platform/StrictUtf8.h"
 #include "ui/panels/Serializable.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,94 @@ TEST (PresetStore, NamesThatAreNotFileNamesStayInsideTheFolder)
     EXPECT_EQ (stored.size(), names.size());
     EXPECT_TRUE (stored.contains ("abcdefghijklmnopqrstuvwxy"));
     EXPECT_TRUE (stored.contains ("../x"));
+}
+
+TEST (PresetStore, EveryStoredNameGivesAFileThatListsLoadsAndDeletes)
+{
+    const auto chars = [] (std::initializer_list<juce::juce_wchar> codes) {
+        juce::String s;
+        for (auto c : codes)
+            s += juce::String::charToString (c);
+        return s;
+    };
+
+    // How the name reaches the store, what it stores and the file it writes ("" when refused).
+    enum How { save, rename };
+    const struct
+    {
+        const char* label;
+        How how;
+        juce::String name, stored, file;
+    } cases[] = {
+        { "dots and spaces before a name", rename, ". . .a", ". . .a", "a.xml" },
+        { "spaces and dots after a name", rename, "b . . .", "b . . .", "b.xml" },
+        { "a dot bared by the cut to 20", rename, "abcdefghijklmnopqrs. . .", "abcdefghijklmnopqrs.", "abcdefghijklmnopqrs.xml" },
+        { "dots and spaces saved", save, ". .. .c", ". .. .c", "c.xml" },
+        { "an unpaired surrogate saved", save, "x" + chars ({ 0xD800 }), "x" + chars ({ 0xFFFD }), "x" + chars ({ 0xFFFD }) + ".xml" },
+        { "an unpaired surrogate renamed", rename, chars ({ 0xDC00 }) + "Y", chars ({ 0xFFFD }) + "Y", chars ({ 0xFFFD }) + "Y.xml" },
+        { "a surrogate pair in two characters", save, chars ({ 0xD83C, 0xDFB5 }), chars ({ 0x1F3B5 }), chars ({ 0x1F3B5 }) + ".xml" },
+        { "control characters around a name", save, "\x01z\x7f\x1f", "z\x7f", "z.xml" },
+        { "nothing but control characters saved", save, "\x01\x02", "", "" },
+        { "nothing but control characters renamed", rename, "\x03", "", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        PresetFolder folder;
+        Store s ("kiv8");
+        s.input (0).setName ("Named");
+
+        bool answered = false;
+        if (c.how == save)
+        {
+            answered = s.store.savePreset (c.name);
+        }
+        else
+        {
+            ASSERT_TRUE (s.store.savePreset ("Old"));
+            answered = PresetStore::renamePreset ("Old", c.name, s.product());
+        }
+        EXPECT_EQ (answered, c.stored.isNotEmpty());
+
+        // Every file: a direct child, not hidden, its name strict UTF-8.
+        const auto files = folder.allFiles();
+        for (auto& file : files)
+        {
+            const auto raw = file.getFileName().toStdString();
+            EXPECT_EQ (file.getParentDirectory(), folder.presets());
+            EXPECT_FALSE (file.isHidden()) << raw;
+            EXPECT_TRUE (platform::StrictUtf8::isValid (raw.data(), raw.size())) << raw;
+        }
+
+        if (c.stored.isEmpty())
+        {
+            EXPECT_EQ (s.names(), c.how == save ? juce::StringArray() : juce::StringArray ("Old"));
+            continue;
+        }
+
+        ASSERT_EQ (files.size(), 1);
+        EXPECT_EQ (files[0].getFileName(), c.file);
+        EXPECT_EQ (s.names(), juce::StringArray (c.stored));
+        if (c.how == save)
+            EXPECT_TRUE (PresetStore::presetExists (c.name, s.product())) << "the name as typed finds its preset";
+
+        s.input (0).setName ("Other");
+        EXPECT_TRUE (s.store.loadPreset (c.stored));
+        s.connected.settle();
+        EXPECT_EQ (s.input (0).getName(), "Named");
+
+        // Saved again under the same name: the same file, not another one.
+        if (c.how == save)
+        {
+            EXPECT_TRUE (s.store.savePreset (c.name));
+            EXPECT_EQ (folder.allFiles().size(), 1);
+        }
+
+        EXPECT_TRUE (PresetStore::deletePreset (c.stored, s.product()));
+        EXPECT_TRUE (s.names().isEmpty());
+        EXPECT_TRUE (folder.allFiles().isEmpty());
+    }
 }
 
 TEST (PresetStore, ClashesNeverLoseAnotherPreset)
@@ -262,6 +352,54 @@ TEST (PresetStore, AFailedWriteAnswersFalseAndLeavesNoTemporaryFile)
     EXPECT_TRUE (folder.allFiles().isEmpty());
 }
 
+TEST (PresetStore, ASaveRemovesItsFilesStaleTemporariesAndNothingElse)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+    ASSERT_TRUE (s.store.savePreset ("Live"));
+    ASSERT_TRUE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
+    const auto outside = folder.root.getChildFile ("outside.txt");
+    ASSERT_TRUE (outside.replaceWithText ("kept"));
+
+    const std::function<bool()> saves[] = {
+        [&] { return PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()); },
+        [&] { return s.store.savePreset ("Live"); },
+    };
+    const juce::File targets[] = { folder.state(), folder.presets().getChildFile ("live.xml") };
+
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& target = targets[i];
+        SCOPED_TRACE (target.getFileName());
+        const auto dir = target.getParentDirectory();
+        const auto name = target.getFileName();
+
+        // What a writer killed before its rename leaves ...
+        const juce::StringArray stale { "." + name + ".tmp", "." + name + ".tmp2", "." + name + ".tmp17" };
+        for (auto& f : stale)
+            ASSERT_TRUE (dir.getChildFile (f).replaceWithText ("<presets><preset"));
+
+        // ... and what only looks like it.
+        const juce::StringArray others { "." + name + ".tmpx", "." + name + ".tmp.bak", name + ".tmp", "." + name + ".tmp-2",
+                                         ".other.xml.tmp", "." + name + "x.tmp" };
+        for (auto& f : others)
+            ASSERT_TRUE (dir.getChildFile (f).replaceWithText ("other"));
+        ASSERT_TRUE (dir.getChildFile ("." + name + ".tmp3").createDirectory());
+        ASSERT_TRUE (outside.createSymbolicLink (dir.getChildFile ("." + name + ".tmp4"), true));
+
+        ASSERT_TRUE (saves[i]());
+
+        for (auto& f : stale)
+            EXPECT_FALSE (dir.getChildFile (f).exists()) << f;
+        for (auto& f : others)
+            EXPECT_EQ (dir.getChildFile (f).loadFileAsString(), "other") << f;
+        EXPECT_TRUE (dir.getChildFile ("." + name + ".tmp3").isDirectory());
+        EXPECT_TRUE (dir.getChildFile ("." + name + ".tmp4").isSymbolicLink());
+        EXPECT_EQ (outside.loadFileAsString(), "kept");
+        EXPECT_NE (PresetDocument::readXml (target), nullptr);
+    }
+}
+
 TEST (PresetStore, ExportAndLoadOfChosenFiles)
 {
     PresetFolder folder;
@@ -338,6 +476,52 @@ TEST (PresetStore, BadFilesGiveTheirResultAndChangeNoControl)
                                             "<!-- written by hand --> text <?pi?> more<device/></preset>"));
     EXPECT_EQ (s.store.loadPresetFile (commented).outcome, PresetStore::LoadResult::loaded);
     EXPECT_EQ (s.store.loadPresetFile (dir.getChildFile ("missing.xml")).outcome, PresetStore::LoadResult::unreadable);
+}
+
+TEST (PresetStore, NoFifoLinkToOneOrFolderIsEverOpened)
+{
+    // Each is put where a preset, a chosen file and the state file are read from.
+    enum Kind { fifo, linkToFifo, folderNamedXml };
+    for (const auto kind : { fifo, linkToFifo, folderNamedXml })
+    {
+        SCOPED_TRACE (kind);
+        PresetFolder folder;
+        Store s ("kiv8");
+        ASSERT_TRUE (s.store.savePreset ("Kept"));
+        ASSERT_TRUE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
+        ASSERT_TRUE (folder.state().deleteFile());
+
+        std::vector<std::unique_ptr<testsupport::BlockingFifo>> fifos;
+        const auto place = [&] (const juce::File& where) {
+            if (kind == folderNamedXml)
+            {
+                ASSERT_TRUE (where.createDirectory());
+                return;
+            }
+            const auto target = kind == fifo ? where : folder.root.getChildFile ("fifo" + juce::String ((int) fifos.size()));
+            fifos.push_back (std::make_unique<testsupport::BlockingFifo> (target.getFullPathName().toStdString()));
+            ASSERT_TRUE (fifos.back()->wasCreated());
+            if (kind == linkToFifo)
+                ASSERT_TRUE (target.createSymbolicLink (where, true));
+        };
+        const auto chosen = folder.root.getChildFile ("chosen.xml");
+        place (folder.presets().getChildFile ("x.xml"));
+        place (chosen);
+        place (folder.state());
+
+        EXPECT_EQ (s.names(), juce::StringArray ("Kept"));
+        EXPECT_TRUE (s.store.loadPreset ("Kept"));
+        EXPECT_FALSE (s.store.loadPreset ("x"));
+        EXPECT_EQ (s.store.loadPresetFile (chosen).outcome, PresetStore::LoadResult::unreadable);
+        EXPECT_EQ (PresetStore::loadDeviceSettings (chosen, s.product()), nullptr);
+        EXPECT_EQ (PresetStore::loadStateDeviceSettings (s.product()), nullptr);
+        EXPECT_EQ (PresetStore::loadStateGui (s.product()), nullptr);
+        ASSERT_TRUE (PresetStore::deletePreset ("Kept", s.product()));
+        EXPECT_TRUE (s.names().isEmpty());
+
+        for (auto& f : fifos)
+            EXPECT_EQ (f->openedBy(), 0);
+    }
 }
 
 TEST (PresetStore, ListingIsRecursiveSortedAndSkipsHiddenFilesAndLinks)
