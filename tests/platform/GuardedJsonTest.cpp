@@ -1,18 +1,13 @@
 #include "platform/GuardedJson.h"
+#include "tests/support/RepeatedText.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::repeated;
 
 namespace
 {
 const platform::GuardedJson::Limits small { 1024, 4, 8 };
-
-std::string repeated (const char* piece, int times)
-{
-    std::string s;
-    for (int i = 0; i < times; ++i)
-        s += piece;
-    return s;
-}
 
 struct Case
 {

@@ -2,19 +2,14 @@
 // references, a leading byte-order mark.
 
 #include "platform/GuardedXml.h"
+#include "tests/support/RepeatedText.h"
 
 #include <gtest/gtest.h>
 
+using testsupport::repeated;
+
 namespace
 {
-std::string repeated (const std::string& piece, int times)
-{
-    std::string s;
-    for (int i = 0; i < times; ++i)
-        s += piece;
-    return s;
-}
-
 std::string nested (int depth, const std::string& inner = "")
 {
     return repeated ("<a>", depth) + inner + repeated ("</a>", depth);

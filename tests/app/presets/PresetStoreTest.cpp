@@ -9,12 +9,14 @@
 #include "products/Kiv8ProductDefinition.h"
 #include "tests/app/presets/PresetFolder.h"
 #include "tests/products/ConnectedProduct.h"
+#include "tests/support/RepeatedText.h"
 #include "ui/panels/Serializable.h"
 
 #include <gtest/gtest.h>
 
 using presettests::PresetFolder;
 using producttests::ConnectedProduct;
+using testsupport::repeated;
 
 namespace
 {
@@ -342,14 +344,6 @@ TEST (PresetStore, BadFilesGiveTheirResultAndChangeNoControl)
 
 namespace
 {
-std::string repeated (const std::string& piece, int times)
-{
-    std::string s;
-    for (int i = 0; i < times; ++i)
-        s += piece;
-    return s;
-}
-
 std::string nestedElements (int depth)
 {
     return repeated ("<a>", depth) + repeated ("</a>", depth);

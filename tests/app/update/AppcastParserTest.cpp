@@ -1,8 +1,11 @@
 #include "app/update/AppcastParser.h"
 #include "app/update/AppcaspParserTests.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/RepeatedText.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::repeated;
 
 namespace
 {
@@ -197,14 +200,6 @@ TEST (Appcast, BytesAreReadOnlyWhenTheyAreUtf8Xml)
 
 namespace
 {
-std::string repeated (const std::string& piece, int times)
-{
-    std::string s;
-    for (int i = 0; i < times; ++i)
-        s += piece;
-    return s;
-}
-
 // An appcast whose one item is version 6.0, with `extra` inside its channel.
 std::string appcastWith (const std::string& extra)
 {
