@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace platform
 {
@@ -38,71 +39,212 @@ size_t entityLength (std::string_view in, size_t pos)
     return isCharacter ? name.size() + 2 : 0;
 }
 
-// The framework's XML reader is not safe on hostile text: it loops for ever on a comment or
-// processing instruction followed by text inside an element ("<a><!-- x -->b</a>"), reads
-// past the end of an unfinished character reference ("&#x") and expands document-type
-// entities without bound. So the text it gets has no comments, no processing instructions
-// (the XML declaration among them) and no document type, and only well-formed references;
-// CDATA sections pass as they are. False when the text cannot be made so.
-bool preparedForXmlReader (const char* text, size_t size, std::string& result)
+bool isNameCharacter (char c)
 {
-    const std::string_view in (text, size);
-    result.clear();
-    result.reserve (size);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':' || c == '.';
+}
 
-    const auto skipTo = [&] (size_t& pos, std::string_view end) {
+bool isSpace (char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+/** Brings hostile text into a form the framework's XML reader handles safely: it loops for
+    ever on a comment or processing instruction followed by text inside an element
+    ("<a><!-- x -->b</a>"), reads past the end of an unfinished character reference ("&#x"),
+    expands document-type entities without bound, recurses once per nesting level, and keeps
+    every element and attribute name in one sorted pool (work growing with the square of the
+    number of distinct names). So the text it gets has no comments, no processing instructions
+    (the XML declaration among them), no document type, only well-formed references, tags of
+    the plain form (name, then name="value" pairs, then ">" or "/>"), at most maxDepth levels
+    and at most maxDistinctNames names. CDATA sections pass as they are. */
+class ReaderText
+{
+public:
+    static constexpr int maxDepth = 64;
+    static constexpr size_t maxDistinctNames = 1000;
+
+    ReaderText (std::string_view text, std::string& out) : in (text), result (out) {}
+
+    /** False when the text cannot be made so. */
+    bool prepare()
+    {
+        result.clear();
+        result.reserve (in.size());
+
+        while (pos < in.size())
+        {
+            const auto rest = in.substr (pos);
+            bool ok = true;
+
+            if (rest.compare (0, 9, "<![CDATA[") == 0)
+            {
+                const auto start = pos;
+                ok = skipTo ("]]>");
+                result.append (in.substr (start, pos - start));
+            }
+            else if (rest.compare (0, 4, "<!--") == 0)
+            {
+                pos += 4;
+                ok = skipTo ("-->");
+            }
+            else if (rest.compare (0, 2, "<?") == 0)
+            {
+                pos += 2;
+                ok = skipTo ("?>");
+            }
+            else if (rest.compare (0, 2, "<!") == 0)
+            {
+                ok = false;
+            }
+            else if (rest[0] == '<')
+            {
+                ok = tag();
+            }
+            else if (rest[0] == '&')
+            {
+                ok = reference();
+            }
+            else
+            {
+                result += in[pos++];
+            }
+
+            if (! ok)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool skipTo (std::string_view end)
+    {
         const auto found = in.find (end, pos);
         if (found == std::string_view::npos)
             return false;
         pos = found + end.size();
         return true;
-    };
+    }
 
-    // Taking a part out must not join a "<" before it to what follows ("<<?a?>?b").
-    const auto skipPart = [&] (size_t& pos, size_t startLength, std::string_view end) {
-        pos += startLength;
-        return (result.empty() || result.back() != '<') && skipTo (pos, end);
-    };
-
-    for (size_t pos = 0; pos < in.size();)
+    bool reference()
     {
-        const auto rest = in.substr (pos);
-        if (rest.compare (0, 9, "<![CDATA[") == 0)
-        {
-            const auto start = pos;
-            if (! skipTo (pos, "]]>"))
-                return false;
-            result.append (in.substr (start, pos - start));
-        }
-        else if (rest.compare (0, 4, "<!--") == 0)
-        {
-            if (! skipPart (pos, 4, "-->"))
-                return false;
-        }
-        else if (rest.compare (0, 2, "<?") == 0)
-        {
-            if (! skipPart (pos, 2, "?>"))
-                return false;
-        }
-        else if (rest.compare (0, 2, "<!") == 0)
-        {
+        const auto length = entityLength (in, pos);
+        result.append (in.substr (pos, length));
+        pos += length;
+        return length != 0;
+    }
+
+    void skipSpace()
+    {
+        while (pos < in.size() && isSpace (in[pos]))
+            result += in[pos++];
+    }
+
+    std::string_view name()
+    {
+        const auto start = pos;
+        while (pos < in.size() && isNameCharacter (in[pos]))
+            ++pos;
+        result.append (in.substr (start, pos - start));
+        return in.substr (start, pos - start);
+    }
+
+    bool addName (std::string_view n)
+    {
+        if (n.empty())
             return false;
-        }
-        else if (rest[0] == '&')
-        {
-            const auto length = entityLength (in, pos);
-            if (length == 0)
-                return false;
-            result.append (in.substr (pos, length));
-            pos += length;
-        }
-        else
+        names.insert (n);
+        return names.size() <= maxDistinctNames;
+    }
+
+    bool expect (char c)
+    {
+        if (pos >= in.size() || in[pos] != c)
+            return false;
+        result += in[pos++];
+        return true;
+    }
+
+    // A tag, read as the framework's reader reads it: a closing tag ("</name>") or an opening
+    // one ("<name a='1' b=\"2\">" or ".../>"). Nothing inside a tag is taken for CDATA, a
+    // comment or an instruction; attribute values hold no "<" and only well-formed references.
+    bool tag()
+    {
+        result += in[pos++];
+
+        if (pos < in.size() && in[pos] == '/')
         {
             result += in[pos++];
+            if (name().empty())
+                return false;
+            skipSpace();
+            depth = depth > 0 ? depth - 1 : 0;
+            return expect ('>');
+        }
+
+        if (! addName (name()))
+            return false;
+
+        for (;;)
+        {
+            skipSpace();
+            if (pos >= in.size())
+                return false;
+
+            if (in[pos] == '>')
+            {
+                result += in[pos++];
+                return ++depth <= maxDepth;
+            }
+
+            if (in[pos] == '/')
+            {
+                result += in[pos++];
+                return depth < maxDepth && expect ('>');
+            }
+
+            if (! addName (name()))
+                return false;
+            skipSpace();
+            if (! expect ('='))
+                return false;
+            skipSpace();
+            if (! attributeValue())
+                return false;
         }
     }
-    return true;
-}
+
+    bool attributeValue()
+    {
+        if (pos >= in.size() || (in[pos] != '"' && in[pos] != '\''))
+            return false;
+
+        const auto quote = in[pos];
+        result += in[pos++];
+
+        while (pos < in.size() && in[pos] != quote)
+        {
+            if (in[pos] == '<')
+                return false;
+            if (in[pos] == '&')
+            {
+                if (! reference())
+                    return false;
+            }
+            else
+            {
+                result += in[pos++];
+            }
+        }
+        return expect (quote);
+    }
+
+    std::string_view in;
+    std::string& result;
+    size_t pos = 0;
+    int depth = 0;
+    std::unordered_set<std::string_view> names;
+};
 
 } // namespace
 
@@ -112,12 +254,18 @@ std::unique_ptr<juce::XmlElement> GuardedXml::parse (const void* data, size_t si
     if (data == nullptr || size > (size_t) std::numeric_limits<int>::max() || ! StrictUtf8::isValid (text, size))
         return nullptr;
 
+    // A leading byte-order mark says no more than that the text is UTF-8.
+    if (size >= 3 && std::string_view (text, 3) == "\xef\xbb\xbf")
+    {
+        text += 3;
+        size -= 3;
+    }
+
     std::string cleaned;
-    if (! preparedForXmlReader (text, size, cleaned))
+    if (! ReaderText (std::string_view (text, size), cleaned).prepare())
         return nullptr;
 
-    // What looked like a CDATA section to the scan above may be text the reader takes otherwise
-    // (inside an attribute value), so no comment or processing instruction may be left at all.
+    // None is left inside a CDATA section either, so the reader meets none at all.
     if (cleaned.find ("<?") != std::string::npos || cleaned.find ("<!--") != std::string::npos)
         return nullptr;
 

@@ -138,6 +138,14 @@ int ReleaseFeed::releaseNumberOf (const juce::var& release)
     if (number.isVoid())
         return 0;
 
+    // A number past the 64-bit range (1e300) has no integer to cut: no release can be told.
+    if (number.isDouble())
+    {
+        const auto value = (double) number;
+        if (! (value >= -9223372036854775808.0 && value < 9223372036854775808.0))
+            return 0xffff;
+    }
+
     return (int) ((juce::int64) number & 0xffff);
 }
 

@@ -47,7 +47,7 @@ public:
     static juce::var findRelease (const juce::var& feed, const juce::String& productName, const juce::String& firmwareComponentName);
 
     /** The release's "device_release_number" cut to 16 bits (0 when missing); 0xFFFF when
-        the release is not an object. */
+        the release is not an object or its number lies beyond the 64-bit integer range. */
     static int releaseNumberOf (const juce::var& release);
 
     /** The release's "version"; empty when the release is not an object. */

@@ -165,6 +165,19 @@ std::vector<Case> cases()
             .atStart ("kiv8").writes ("Error: No Applications key found").writes ("launcher_config.json refused: larger than 262144 bytes"),
         usual ("ALongFileWithinTheLimitIsRead").config (configFor ({ { 7, "apps/kiv" } }) + std::string (200 * 1024, ' '))
             .atStart ("kiv8").starts (kiv),
+        // Two values of one key are compared by the parser, text read as a number too; an
+        // infinite number is no product id or anything else.
+        Case ("DuplicateKeysAreRefused")
+            .config (R"({ "Applications": [ { "PID": 7, "Application": "apps/kiv", "k": ["1e9999999999"], "k": [0.0] } ] })")
+            .program (kiv).atStart ("kiv8").thenPlug ("kiv8").writes ("Error: No Applications key found")
+            .writes ("launcher_config.json refused: duplicate key in an object").neverWrites ("Found Config PID: 7 App: apps/kiv"),
+        Case ("ADuplicateApplicationsKeyIsRefused")
+            .config (R"({ "Applications": [], "Applications": [ { "PID": 7, "Application": "apps/kiv" } ] })")
+            .program (kiv).atStart ("kiv8").writes ("launcher_config.json refused: duplicate key in an object"),
+        Case ("AnInfiniteNumberIsRefused")
+            .config (R"({ "Applications": [ { "PID": 7, "Application": "apps/kiv", "Scale": 1e999 } ] })")
+            .program (kiv).atStart ("kiv8").thenPlug ("kiv8").writes ("Error: No Applications key found")
+            .writes ("launcher_config.json refused: number out of range"),
         Case ("EntriesWithExtraMembersCount").config (R"({ "Applications": [ { "PID": 7, "Application": "apps/kiv", "Note": 1 } ], "Other": 2 })")
             .program (kiv).atStart ("kiv8").starts (kiv),
 

@@ -1,18 +1,13 @@
 #include "platform/GuardedJson.h"
+#include "tests/support/RepeatedText.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::repeated;
 
 namespace
 {
 const platform::GuardedJson::Limits small { 1024, 4, 8 };
-
-std::string repeated (const char* piece, int times)
-{
-    std::string s;
-    for (int i = 0; i < times; ++i)
-        s += piece;
-    return s;
-}
 
 struct Case
 {
@@ -66,6 +61,22 @@ std::vector<Case> cases()
         { "AMinusSignBeforeALetter", "[-x]", small, "malformed number" },
         { "AMinusSignBeforeSpaceAndDigits", "[-  5]", small, nullptr },
         { "AMinusSignInAStringIsText", "[\"-\"]", small, nullptr },
+        // Duplicate keys make the parser compare the two values, text with numbers too.
+        { "DuplicateKeysWithATextAndANumberInArrays", R"({"k":["1e9999999999"],"k":[0.0]})", roomy, "duplicate key" },
+        { "DuplicateKeysWithEqualValues", R"({"a":1,"a":1})", small, "duplicate key" },
+        { "DuplicateKeysSpelledWithAnEscape", R"({"a":1,"\u0061":2})", roomy, "duplicate key" },
+        { "DuplicateKeysAfterANestedObject", R"({"a":{"x":1,"y":[2]}, "a":2})", small, "duplicate key" },
+        { "DuplicateKeysInANestedObject", R"([{"o":{"a":1,"b":{},"a":2}}])", small, "duplicate key" },
+        { "EqualKeysInDifferentObjects", R"([{"a":1},{"a":{"a":2}}])", small, nullptr },
+        { "ValuesEqualToKeysAreNoKeys", R"({"a":"a","b":["a","b","a"],"c":"b"})", small, nullptr },
+        { "KeysWithAColonOrCommaInTheirText", R"({"a,b":1,"a":2,"b":3,"a:b":4})", small, nullptr },
+
+        // Numbers past the range of a double.
+        { "AnInfiniteNumber", R"({"device_release_number":700001e999})", roomy, "out of range" },
+        { "ANegativeInfiniteNumber", "[1, -1.5E+999]", roomy, "out of range" },
+        { "ALargeFiniteNumber", "[1.5e300, -1.5e300]", roomy, nullptr },
+        { "ATinyNumberIsZero", "[1e-999]", roomy, nullptr },
+
         { "Malformed", R"({ "a": )", small, "" },
         { "UnterminatedString", R"([ "abc )", small, "" },
     };

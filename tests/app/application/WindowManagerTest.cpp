@@ -6,6 +6,7 @@
 #include "models/TessmarInterface.h"
 #include "tests/support/BlockingFifo.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/RepeatedText.h"
 
 using namespace testsupport;
 
@@ -156,6 +157,30 @@ TEST (WindowManagerStoredState, AStoredLookTheProductDoesNotSupportGivesTheProdu
     auto gui = PresetStore::loadStateGui (productNamed ("KIV 8"));
     ASSERT_NE (gui, nullptr);
     EXPECT_EQ (gui->getStringAttribute ("gui-type"), "kiv");
+}
+
+TEST (WindowManagerStoredState, AStateFileNestedTooDeepIsPassedOverAtTheStartAndMovedAsideOnSaving)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    sim.plug ("kiv8");
+    const auto& kiv8 = productNamed ("KIV 8");
+    storeGui ("KIV 8", "<gui show-product-reg=\"0\"><windows/></gui>");
+
+    // Thirty thousand levels took the framework's reader past the end of its stack.
+    const auto state = PresetStore::getStateFile (kiv8);
+    const auto hostile = "<presets>" + repeated ("<a>", 30000) + repeated ("</a>", 30000) + "</presets>";
+    ASSERT_TRUE (state.replaceWithData (hostile.data(), hostile.size()));
+
+    {
+        RunningWindowManager wm;
+        wm->startDeviceMonitoring();
+        EXPECT_TRUE (wm->isConnected());
+        wm->saveState();
+    }
+
+    EXPECT_EQ (state.getSiblingFile ("state.xml.unreadable").loadFileAsString().toStdString(), hostile);
+    EXPECT_NE (PresetStore::loadStateDeviceSettings (kiv8), nullptr);
 }
 
 TEST (WindowManagerStoredState, TheRegistrationPageOpensUnlessTheStateSaysNotAndItsChoiceIsStored)

@@ -9,14 +9,16 @@
 #include "products/Kiv8ProductDefinition.h"
 #include "tests/app/presets/PresetFolder.h"
 #include "tests/products/ConnectedProduct.h"
-#include "tests/support/BlockingFifo.h"
 #include "platform/StrictUtf8.h"
+#include "tests/support/BlockingFifo.h"
+#include "tests/support/RepeatedText.h"
 #include "ui/panels/Serializable.h"
 
 #include <gtest/gtest.h>
 
 using presettests::PresetFolder;
 using producttests::ConnectedProduct;
+using testsupport::repeated;
 
 namespace
 {
@@ -521,6 +523,122 @@ TEST (PresetStore, NoFifoLinkToOneOrFolderIsEverOpened)
 
         for (auto& f : fifos)
             EXPECT_EQ (f->openedBy(), 0);
+    }
+}
+
+namespace
+{
+std::string nestedElements (int depth)
+{
+    return repeated ("<a>", depth) + repeated ("</a>", depth);
+}
+
+std::string manyAttributeNames (int count)
+{
+    std::string s = "<mixer";
+    for (int i = 0; i < count; ++i)
+        s += " n" + std::to_string (i) + "=\"1\"";
+    return s + "/>";
+}
+
+const std::string byteOrderMark = "\xef\xbb\xbf";
+const std::string cdataInATag = "<r><r e<![CDATA[&<r>&#x;]]>";
+} // namespace
+
+TEST (PresetStore, HostilePresetFilesAreRefusedAndAByteOrderMarkIsSkipped)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+    const auto presets = folder.presets();
+    ASSERT_TRUE (presets.createDirectory());
+
+    const auto preset = [] (const std::string& name, const std::string& device) {
+        return "<preset company=\"tessmar ltd\" product=\"kiv 8\" name=\"" + name + "\"><device>" + device + "</device></preset>";
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        PresetStore::LoadResult::Outcome outcome;
+    };
+    const std::vector<Case> cases {
+        { "thirty thousand levels", preset ("Deep", nestedElements (30000)), PresetStore::LoadResult::unreadable },
+        // The preset and device elements are two of the 64 levels.
+        { "sixty-four levels", preset ("Nested", nestedElements (62)), PresetStore::LoadResult::loaded },
+        { "sixty-five levels", preset ("TooDeep", nestedElements (63)), PresetStore::LoadResult::unreadable },
+        { "distinct names", preset ("Names", manyAttributeNames (1000)), PresetStore::LoadResult::unreadable },
+        { "CDATA in a tag", preset ("Cdata", cdataInATag), PresetStore::LoadResult::unreadable },
+        { "byte-order mark", byteOrderMark + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 + preset ("Marked", "<mixer><input channel=\"0\" name=\"Marked\"/></mixer>"),
+          PresetStore::LoadResult::loaded },
+    };
+
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (c.name);
+        const auto file = presets.getChildFile ("hostile" + juce::String ((int) i) + ".xml");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+        s.connected.clearLog();
+
+        EXPECT_EQ (s.store.loadPresetFile (file).outcome, c.outcome);
+        if (c.outcome != PresetStore::LoadResult::loaded)
+            EXPECT_TRUE (modeltests::writes (s.connected).empty());
+    }
+
+    // The list the pages and dialogs show, with every file in the folder.
+    EXPECT_EQ (s.names(), juce::StringArray ({ "Marked", "Nested" }));
+    s.input (0).setName ("Other");
+    ASSERT_TRUE (s.store.loadPreset ("Marked"));
+    EXPECT_EQ (s.input (0).getName(), "Marked");
+}
+
+TEST (PresetStore, AHostileStateFileIsMovedAsideAndOneWithAByteOrderMarkIsKept)
+{
+    const std::string kiv16Element = "<preset company=\"tessmar ltd\" product=\"kiv 16\"><device/></preset>";
+    const std::string kiv8Element
+        = "<preset company=\"tessmar ltd\" product=\"kiv 8\"><device><mixer><input channel=\"0\" name=\"Vocal\"/></mixer></device></preset>";
+
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool readable;
+    };
+    const std::vector<Case> cases {
+        { "thirty thousand levels", "<presets>" + kiv16Element + nestedElements (30000) + kiv8Element + "</presets>", false },
+        { "distinct names", "<presets>" + kiv16Element + manyAttributeNames (1000) + kiv8Element + "</presets>", false },
+        { "CDATA in a tag", "<presets>" + kiv16Element + cdataInATag + kiv8Element + "</presets>", false },
+        { "byte-order mark", byteOrderMark + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<presets>" + kiv16Element + kiv8Element + "</presets>",
+          true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PresetFolder folder;
+        Store s ("kiv8");
+        const auto state = folder.state();
+        ASSERT_TRUE (state.getParentDirectory().createDirectory());
+        ASSERT_TRUE (state.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        const auto device = PresetStore::loadStateDeviceSettings (s.product());
+        ASSERT_EQ (device != nullptr, c.readable);
+        if (device != nullptr)
+            EXPECT_EQ (device->getChildByName ("mixer")->getChildByName ("input")->getStringAttribute ("name"), "Vocal");
+
+        ASSERT_TRUE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
+        const auto aside = state.getSiblingFile ("state.xml.unreadable");
+        EXPECT_EQ (aside.existsAsFile(), ! c.readable);
+        if (aside.existsAsFile())
+            EXPECT_EQ (aside.getSize(), (juce::int64) c.bytes.size());
+
+        // The other model's part of a readable file stays.
+        const auto root = PresetDocument::readXml (state);
+        ASSERT_NE (root, nullptr);
+        EXPECT_EQ (root->toString().contains ("product=\"kiv 16\""), c.readable);
+        EXPECT_NE (PresetStore::loadStateDeviceSettings (s.product()), nullptr);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "app/update/AppcastParser.h"
 #include "app/update/AppcaspParserTests.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/RepeatedText.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::repeated;
 
 namespace
 {
@@ -194,3 +197,62 @@ TEST (Appcast, BytesAreReadOnlyWhenTheyAreUtf8Xml)
     EXPECT_EQ (parseAppcast (nullptr, 0), nullptr);
 }
 } // namespace
+
+namespace
+{
+// An appcast whose one item is version 6.0, with `extra` inside its channel.
+std::string appcastWith (const std::string& extra)
+{
+    return R"(<rss xmlns:sparkle="x"><channel>)" + extra + R"(<item><enclosure sparkle:version="6.0"/></item></channel></rss>)";
+}
+
+std::string distinctAttributes (int count)
+{
+    std::string s = "<title";
+    for (int i = 0; i < count; ++i)
+        s += " t" + std::to_string (i) + "='1'";
+    return s + "/>";
+}
+
+struct HostileAppcast
+{
+    const char* name;
+    std::string bytes;
+    bool readable;
+};
+
+void PrintTo (const HostileAppcast& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HostileAppcasts : public ::testing::TestWithParam<HostileAppcast> {};
+
+std::vector<HostileAppcast> hostileAppcasts()
+{
+    const std::string bom = "\xef\xbb\xbf";
+    return {
+        // The rss and channel elements are two of the 64 levels.
+        { "SixtyFourLevels", appcastWith (repeated ("<a>", 62) + repeated ("</a>", 62)), true },
+        { "SixtyFiveLevels", appcastWith (repeated ("<a>", 63) + repeated ("</a>", 63)), false },
+        { "ThirtyThousandLevels", appcastWith (repeated ("<a>", 30000) + repeated ("</a>", 30000)), false },
+        // rss, xmlns:sparkle, channel, item, enclosure and sparkle:version are six of the 1000 names.
+        { "AThousandDistinctNames", appcastWith (distinctAttributes (993)), true },
+        { "AThousandAndOneDistinctNames", appcastWith (distinctAttributes (994)), false },
+        { "CdataInATag", "<r><r e<![CDATA[&<r>&#x;]]>", false },
+        { "CdataInATagOfAnAppcast", appcastWith ("<title e<![CDATA[&<r>&#x;]]>"), false },
+        { "AByteOrderMark", bom + "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + appcastWith (""), true },
+    };
+}
+} // namespace
+
+TEST_P (HostileAppcasts, AreRefusedWhole)
+{
+    const auto& c = GetParam();
+    const auto root = parseAppcast (c.bytes.data(), c.bytes.size());
+    EXPECT_EQ (root != nullptr, c.readable);
+    EXPECT_EQ (getLatestVersionNumber (root.get()), juce::String (c.readable ? "6.0" : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, HostileAppcasts, ::testing::ValuesIn (hostileAppcasts()),
+                          [] (const auto& param) { return std::string (param.param.name); });

@@ -186,6 +186,41 @@ TEST (ReleaseFeed, RefusesTextTheFrameworkParserMisreads)
         EXPECT_TRUE (ReleaseFeed::parse (bad.data(), bad.size()).isVoid()) << bad;
 }
 
+TEST (ReleaseFeed, HostileFeedsAreRefusedAndOnlyIntegersInRangeAreCut)
+{
+    const auto withRelease = [] (const std::string& release) {
+        return R"({"products":[{"name":"KIV 8","components":[{"name":"firmware","latest_release":{"version":"1.0",)" + release + "}}]}]}";
+    };
+
+    // Refused whole: the parser or a reader would meet undefined behaviour.
+    for (const auto& bad : { withRelease (R"("device_release_number":700001e999)"),
+                             withRelease (R"("device_release_number":-1e999)"),
+                             withRelease (R"("device_release_number":1,"device_release_number":2)"),
+                             withRelease (R"("k":["1e9999999999"],"k":[0.0])"),
+                             std::string (R"({"products":[],"products":[]})") })
+    {
+        EXPECT_TRUE (ReleaseFeed::parse (bad).isVoid()) << bad;
+        EXPECT_TRUE (ReleaseFeed::parse (bad.data(), bad.size()).isVoid()) << bad;
+    }
+
+    struct NumberCase
+    {
+        const char* literal;
+        int releaseNumber;
+    };
+    const NumberCase numbers[] = {
+        { "70000", 4464 },     { "70000.0", 4464 },  { "7e4", 4464 },      { "-1", 0xffff },
+        { "9.2e18", 0 },       { "-9.2e18", 0 },     // within the 64-bit range: cut
+        { "9.3e18", 0xffff },  { "-9.3e18", 0xffff }, { "1.5e300", 0xffff }, { "-1.5e300", 0xffff }, // beyond it: no release told
+    };
+    for (const auto& n : numbers)
+    {
+        const auto feed = ReleaseFeed::parse (withRelease (std::string ("\"device_release_number\":") + n.literal));
+        ASSERT_FALSE (feed.isVoid()) << n.literal;
+        EXPECT_EQ (ReleaseFeed::releaseNumberOf (ReleaseFeed::findRelease (feed, "KIV 8", "firmware")), n.releaseNumber) << n.literal;
+    }
+}
+
 TEST (ReleaseFeed, ImageFileNames)
 {
     const std::vector<std::pair<const char*, const char*>> cases {
