@@ -52,6 +52,11 @@ int UsbDfu::startDownload()
     return impl->startDownload();
 }
 
+bool UsbDfu::didTransferFail() const
+{
+    return dfuImpl->didTransferFail();
+}
+
 void UsbDfu::setStallLimit (juce::uint32 milliseconds)
 {
     dfuImpl->setStallLimit (milliseconds);

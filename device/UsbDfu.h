@@ -56,6 +56,10 @@ public:
         Refused with 2 on the message thread. */
     int startDownload();
 
+    /** After a transfer: true when the driver took it and it then failed, false when it
+        finished or was refused before it began (so a caller can tell the two apart). */
+    bool didTransferFail() const;
+
     /** A transfer the driver reports running with no byte progress for this long fails
         ("ERROR: Firmware transfer stalled: ..."); UsbDfuImpl::defaultStallLimitMs until set. */
     void setStallLimit (juce::uint32 milliseconds);

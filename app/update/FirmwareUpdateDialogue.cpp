@@ -308,8 +308,10 @@ void FirmwareUpdateDialogue::runSteps()
 
             if (dfu->loadFirmwareFile (fileAt (path), requireMagic) != 0)
                 return fail ("Could not load firmware file.");
+            // startDownload ends with the transfer: it fails alike for a start the driver
+            // refused and for a transfer that ran and failed, which the UsbDfu tells apart.
             if (dfu->startDownload() != 0)
-                return fail ("Could not start firmware update.");
+                return fail (dfu->didTransferFail() ? "Firmware update failed" : "Could not start firmware update.");
             if (waitForTransfer() == 6)
                 return fail ("Firmware update failed");
 

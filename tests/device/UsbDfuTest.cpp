@@ -150,6 +150,7 @@ TEST_F (UsbDfuTest, AFailingSegmentEndsTheDownloadThereWithAFailedStatus)
 
     EXPECT_EQ (runDownload (*dfu), statusFailure);
     EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+    EXPECT_TRUE (dfu->didTransferFail()) << "the driver took the segment, then failed it";
     ASSERT_FALSE (recorder.statuses.empty());
     EXPECT_EQ (recorder.statuses.back(), (int) TDFU_STATE_FAILED);
 
@@ -200,6 +201,7 @@ TEST_F (UsbDfuTest, DriverStepsThatFailEndTheDownloadWithFailure)
         EXPECT_EQ (runDownload (*dfu), statusFailure);
         EXPECT_EQ (transfers().size(), c.transfersStarted);
         EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+        EXPECT_FALSE (dfu->didTransferFail()) << "refused before any transfer began";
         c.arm (0);
     }
 }
@@ -223,6 +225,7 @@ TEST_F (UsbDfuTest, AStatusThatCannotBeReadEndsTheDownloadWithoutHanging)
     EXPECT_EQ (runDownload (*dfu), statusFailure);
     EXPECT_TRUE (log.contains ("ERROR: No firmware transfer status from the driver"));
     EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+    EXPECT_TRUE (dfu->didTransferFail());
 }
 
 TEST_F (UsbDfuTest, StartDownloadIsRefusedOnTheMessageThread)
@@ -403,6 +406,7 @@ TEST_F (UsbDfuTest, ATransferThatStopsMovingFailsAfterTheStallLimit)
     EXPECT_EQ (runDownload (*dfu), statusFailure);
     EXPECT_TRUE (log.contains ("ERROR: Firmware transfer stalled: no progress for 0.3 s"));
     EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+    EXPECT_TRUE (dfu->didTransferFail());
     ASSERT_FALSE (recorder.statuses.empty());
     EXPECT_EQ (recorder.statuses.back(), (int) TDFU_STATE_FAILED);
     EXPECT_EQ (transfers().size(), 1u) << "nothing is sent after the stalled segment";

@@ -202,8 +202,9 @@ void PrintTo (const FailureCase& c, std::ostream* os)
 }
 
 const std::vector<FailureCase> failureCases {
-    { "SecondSegmentFails", [] { kivsim_dfu_fail_segment (1); }, false, 10, false, "Could not start firmware update.", 2 },
+    { "SecondSegmentFails", [] { kivsim_dfu_fail_segment (1); }, false, 10, false, "Firmware update failed", 2 },
     { "DriverRefusesTheImage", [] { kivsim_dfu_fail_load (1); }, false, 10, false, "Could not start firmware update.", 0 },
+    { "DriverRefusesTheStart", [] { kivsim_dfu_fail_start (1); }, false, 10, false, "Could not start firmware update.", 0 },
     { "FileCannotBeLoaded", nullptr, true, 10, false, "Could not load firmware file.", 0 },
     { "NeverBack", nullptr, false, 4, true, "Could not find device.", 0 },
     { "BackOnlyAtTheLastPoll", nullptr, false, 1, false, "Could not find device.", 0 },
@@ -236,7 +237,10 @@ TEST_P (FirmwareFailure, EndsFailedWithOkShown)
 
     EXPECT_EQ (dialogue->getStatus(), FirmwareUpdateDialogue::statusFailed);
     EXPECT_EQ (dialogue->getBody().getBarText(), "FAILED");
-    EXPECT_TRUE (debug.contains (c.diagnostic)) << c.diagnostic;
+    // Exactly one of the worker's failure lines: the one that names what happened.
+    for (auto* line : { "Firmware update failed", "Could not start firmware update.", "Could not load firmware file.",
+                        "Could not find device." })
+        EXPECT_EQ (debug.contains (line), juce::String (line) == c.diagnostic) << line;
     EXPECT_EQ (transfers().size(), c.transfers);
 
     dialogue->getBody().getOkButton().triggerClick();
