@@ -47,6 +47,11 @@ int UsbDfu::loadFirmwareFile (const juce::File& file, bool requireMagic)
     return image.loadFromFile (file, requireMagic);
 }
 
+int UsbDfu::loadFirmwareImage (juce::MemoryBlock bytes, bool requireMagic)
+{
+    return image.loadFromMemory (std::move (bytes), requireMagic);
+}
+
 int UsbDfu::startDownload()
 {
     return impl->startDownload();

@@ -142,6 +142,25 @@ TEST_F (UsbDfuTest, TheInterfaceComesBackWithTheReleaseNumberOfTheNewImage)
     devices->removeListener (&arrivals);
 }
 
+TEST_F (UsbDfuTest, AnImageGivenAsBytesIsSentAsGivenAndCheckedLikeAFile)
+{
+    auto* device = plug();
+    UsbDfu dfu (device);
+
+    const auto raw = std::vector<uint8_t> (64, 0x5a);
+    EXPECT_EQ (dfu.loadFirmwareImage (juce::MemoryBlock (raw.data(), raw.size()), true), statusFileUnreadable);
+    EXPECT_EQ (dfu.loadFirmwareImage ({}, false), statusFileUnreadable);
+
+    const auto bytes = image.build();
+    ASSERT_EQ (dfu.loadFirmwareImage (juce::MemoryBlock (bytes.data(), bytes.size()), true), statusSuccess);
+    EXPECT_EQ (runDownload (dfu), statusSuccess);
+
+    const auto sent = transfers();
+    ASSERT_EQ (sent.size(), 3u);
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ (sent[i].checksum, checksum (image.segmentBytes (i)));
+}
+
 TEST_F (UsbDfuTest, AFailingSegmentEndsTheDownloadThereWithAFailedStatus)
 {
     kivsim_dfu_fail_segment (1);
