@@ -99,7 +99,9 @@ WindowManager::WindowManager (juce::ApplicationCommandManager& manager, Options 
 
     if (options.createTrayIcon)
     {
-        trayIcon = std::make_unique<QoroSystemTrayIcon> ([this] { return createTrayMenu(); });
+        trayIcon = std::make_unique<QoroSystemTrayIcon> ([this] { return createTrayMenu(); },
+                                                         options.trayImageFile != juce::File() ? options.trayImageFile
+                                                                                               : QoroSystemTrayIcon::getDefaultImageFile());
         trayIcon->setOnDoubleClick ([this] { openWindow (mainWindow, false); });
         trayIcon->setOnMouseDown ([this] { bringWindowsForward(); });
     }
@@ -228,7 +230,9 @@ void WindowManager::openMainWindowWithoutTray()
     if (hasAnythingOpen())
         return;
 
-    const auto hasTray = options.hasNotificationArea ? options.hasNotificationArea() : SystemTrayProbe::hasTrayManager();
+    // Without an icon the user could reach, the main window is the way in.
+    const auto hasTray = options.hasNotificationArea ? options.hasNotificationArea()
+                                                     : trayIcon != nullptr && trayIcon->isInNotificationArea();
     if (! hasTray && deviceObject != nullptr && windows.empty())
         openWindow (mainWindow, false);
 }

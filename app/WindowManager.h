@@ -49,6 +49,9 @@ public:
         /** Whether to put an icon into the notification area. */
         bool createTrayIcon = true;
 
+        /** The icon's image file; the one beside the program when empty. */
+        juce::File trayImageFile;
+
         /** The registration page's browser; the embedded web browser when empty. */
         std::function<std::unique_ptr<RegistrationBrowser>()> makeRegistrationBrowser;
 

@@ -47,9 +47,19 @@ int UsbDfu::loadFirmwareFile (const juce::File& file, bool requireMagic)
     return image.loadFromFile (file, requireMagic);
 }
 
+int UsbDfu::loadFirmwareImage (juce::MemoryBlock bytes, bool requireMagic)
+{
+    return image.loadFromMemory (std::move (bytes), requireMagic);
+}
+
 int UsbDfu::startDownload()
 {
     return impl->startDownload();
+}
+
+bool UsbDfu::didTransferFail() const
+{
+    return dfuImpl->didTransferFail();
 }
 
 void UsbDfu::setStallLimit (juce::uint32 milliseconds)

@@ -50,11 +50,19 @@ public:
         (see FirmwareImage), 0 when it is loaded. */
     int loadFirmwareFile (const juce::File& file, bool requireMagic);
 
+    /** The same for an image already in memory (bytes read and checked once by the
+        caller, so the image sent is the image checked): 11 when refused, 0 when loaded. */
+    int loadFirmwareImage (juce::MemoryBlock bytes, bool requireMagic);
+
     /** Sends every segment of the loaded image and waits until the last one ends:
         0 when all finished; 2 when no image is loaded, the image is for another device,
         the driver refuses a step or a segment fails (the download stops there).
         Refused with 2 on the message thread. */
     int startDownload();
+
+    /** After a transfer: true when the driver took it and it then failed, false when it
+        finished or was refused before it began (so a caller can tell the two apart). */
+    bool didTransferFail() const;
 
     /** A transfer the driver reports running with no byte progress for this long fails
         ("ERROR: Firmware transfer stalled: ..."); UsbDfuImpl::defaultStallLimitMs until set. */

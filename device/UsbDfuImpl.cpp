@@ -88,6 +88,7 @@ void UsbDfuImpl::beginTransfer (Mode newMode)
 {
     mode = newMode;
     failed = false;
+    transferFailed = false;
     finished = false;
     busy = true;
     lastState = -1;
@@ -407,6 +408,7 @@ void UsbDfuImpl::timerCallback()
             else if (state == stateFailed)
             {
                 driver->TUSBAUDIO_UnloadFirmwareImage();
+                transferFailed = busy.load();
                 endTransfer (false);
                 stopTimer();
             }

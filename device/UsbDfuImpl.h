@@ -39,6 +39,10 @@ public:
     void getProgress (juce::uint64& done, juce::uint64& total) override;
     bool isBusy() override { return false; }
 
+    /** True when the driver took the last transfer and it then failed (failed state, stall,
+        no answer); false when it finished, or was refused before it began. */
+    bool didTransferFail() const noexcept { return transferFailed; }
+
     static constexpr int statusIntervalMs = 10;
     static constexpr int waitStepMs = 1000;
 
@@ -80,6 +84,7 @@ private:
     std::atomic<bool> busy { false };        // a transfer is under way
     std::atomic<bool> finished { false };    // the last transfer ended in the finished state
     std::atomic<bool> failed { false };      // the last transfer, or a download step, failed
+    std::atomic<bool> transferFailed { false }; // the driver ran the last transfer and it failed
     std::atomic<int> segmentsRemaining { 0 };
 
     // Guarded by lock.

@@ -6,6 +6,7 @@
 QoroSystemTrayIcon::QoroSystemTrayIcon (MenuProvider provider, const juce::File& imageFile)
     : menuProvider (std::move (provider)),
       iconImage (juce::ImageFileFormat::loadFrom (imageFile)),
+      shownImage (iconImage.isValid() ? iconImage : drawPicture()),
       actions ({ [] { return juce::Process::isForegroundProcess(); },
                  [this] { displayMenu(); },
                  [this] (int intervalMs) { startTimer (intervalMs); },
@@ -13,9 +14,10 @@ QoroSystemTrayIcon::QoroSystemTrayIcon (MenuProvider provider, const juce::File&
 {
     // The framework makes the icon's window and, given an image, shows it whether or not a
     // notification area takes it in; without one it would be a stray undecorated window, so
-    // then the window is taken away again.
-    if (iconImage.isValid() && SystemTrayProbe::hasTrayManager())
-        setIconImage (iconImage, templateImage);
+    // then the window is taken away again. An icon without an image would be docked but
+    // invisible, hence the drawn picture.
+    if (SystemTrayProbe::hasTrayManager())
+        setIconImage (shownImage, templateImage);
     else
         removeFromDesktop();
 
@@ -25,6 +27,29 @@ QoroSystemTrayIcon::QoroSystemTrayIcon (MenuProvider provider, const juce::File&
 QoroSystemTrayIcon::~QoroSystemTrayIcon()
 {
     stopTimer();
+}
+
+juce::Image QoroSystemTrayIcon::drawPicture (int size)
+{
+    juce::Image image (juce::Image::ARGB, size, size, true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale ((float) size / 32.0f));
+
+    // Three level bars on a rounded dark tile, the middle one lit.
+    const juce::Colour tile (0xff1d2127), edge (0xff3a4049), bar (0xff8a939e), lit (0xff36c2b4);
+    g.setColour (tile);
+    g.fillRoundedRectangle (1.0f, 1.0f, 30.0f, 30.0f, 6.0f);
+    g.setColour (edge);
+    g.drawRoundedRectangle (1.0f, 1.0f, 30.0f, 30.0f, 6.0f, 1.0f);
+
+    g.setColour (bar);
+    g.fillRoundedRectangle (7.0f, 13.0f, 4.0f, 12.0f, 1.0f);
+    g.fillRoundedRectangle (21.0f, 10.0f, 4.0f, 15.0f, 1.0f);
+    g.setColour (lit);
+    g.fillRoundedRectangle (14.0f, 6.0f, 4.0f, 19.0f, 1.0f);
+    g.fillEllipse (14.8f, 26.3f, 2.4f, 2.4f);
+
+    return image;
 }
 
 juce::File QoroSystemTrayIcon::getDefaultImageFile()

@@ -11,8 +11,9 @@
     brings the open windows forward, a right click shows the tray menu, which the owner builds
     on demand (its items are application commands, so the command manager performs them).
 
-    The image is "Kiv-SysTray.png" beside the program; without it (or without a tray manager
-    on the desktop) the icon shows nothing and the application runs on. */
+    The image is "Kiv-SysTray.png" beside the program; when that is missing or unreadable the
+    icon shows a picture drawn here instead, so it can still be clicked. Without a tray manager
+    on the desktop there is no icon at all, and the application runs on. */
 class QoroSystemTrayIcon : public juce::SystemTrayIconComponent,
                            public juce::Timer
 {
@@ -36,7 +37,16 @@ public:
     /** Shows the tray menu once the application is in the foreground. */
     void showMenu();
 
+    /** The image read from the file; null when the file is missing or unreadable. */
     const juce::Image& getIconImage() const { return iconImage; }
+    /** What the icon shows: the file's image, else the drawn picture. */
+    const juce::Image& getShownImage() const { return shownImage; }
+    /** Whether the icon is in the notification area, where the user can reach it. */
+    bool isInNotificationArea() const { return isOnDesktop(); }
+
+    /** The picture shown when the image file cannot be read: the file's own design. */
+    static juce::Image drawPicture (int size = 32);
+
     bool isHoldingMenu() const { return menu != nullptr; }
     std::size_t getNumQueuedActions() const { return actions.getNumQueued(); }
 
@@ -48,7 +58,7 @@ private:
     void displayMenu();
 
     MenuProvider menuProvider;
-    juce::Image iconImage, templateImage;
+    juce::Image iconImage, shownImage, templateImage;
     TrayActionQueue actions;
     std::unique_ptr<juce::PopupMenu> menu;
     std::function<void()> onDoubleClick, onMouseDown;

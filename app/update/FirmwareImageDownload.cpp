@@ -3,8 +3,13 @@
 #include "app/update/HttpFetch.h"
 #include "app/update/ReleaseFeed.h"
 #include "platform/DebugOutput.h"
+#include "platform/PrivateFolder.h"
 
 #include <juce_cryptography/juce_cryptography.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
 
 namespace
 {
@@ -24,7 +29,58 @@ juce::File targetIn (const juce::File& folder, const juce::String& name)
         return {};
     return target;
 }
+
+/** Made private when missing (its parents as usual); false when it is not private. */
+bool preparePrivateFolder (const juce::File& folder)
+{
+    const auto parent = folder.getParentDirectory();
+    if (! parent.isDirectory() && ! parent.createDirectory())
+        return false;
+
+    return platform::PrivateFolder::make (folder.getFullPathName().toStdString());
+}
+
+struct StoredImages
+{
+    std::mutex lock;
+    std::map<juce::String, juce::String> checksums;   // full path -> checksum
+
+    static StoredImages& get()
+    {
+        static StoredImages instance;
+        return instance;
+    }
+};
 } // namespace
+
+juce::File FirmwareImageDownload::prepareDefaultFolder()
+{
+    juce::File cache;
+    if (const auto* xdg = std::getenv ("XDG_CACHE_HOME"); xdg != nullptr && juce::File::isAbsolutePath (xdg))
+        cache = juce::File (xdg);
+    else
+        cache = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
+
+    if (! cache.isDirectory() && ! cache.createDirectory())
+        return {};
+
+    const juce::String below = "Tessmar/Qoro/Update";
+    if (! platform::PrivateFolder::makeChain (cache.getFullPathName().toStdString(), below.toStdString()))
+    {
+        debugLine ("Error: the firmware download folder is not private: " + cache.getChildFile (below).getFullPathName());
+        return {};
+    }
+
+    return cache.getChildFile (below);
+}
+
+juce::String FirmwareImageDownload::checksumOfStored (const juce::File& file)
+{
+    auto& stored = StoredImages::get();
+    const std::lock_guard<std::mutex> guard (stored.lock);
+    const auto found = stored.checksums.find (file.getFullPathName());
+    return found != stored.checksums.end() ? found->second : juce::String();
+}
 
 juce::String FirmwareImageDownload::download (const juce::String& addressText, const juce::String& checksum,
                                               const juce::String& destinationFolder, const Limits& limits)
@@ -43,7 +99,7 @@ juce::String FirmwareImageDownload::download (const juce::String& addressText, c
 
     const juce::File folder (destinationFolder);
     const auto target = targetIn (folder, ReleaseFeed::imageFileNameFor (escaped));
-    if (target == juce::File() || ! folder.createDirectory())
+    if (target == juce::File() || ! preparePrivateFolder (folder))
     {
         debugLine ("Error: cannot store the firmware image in " + destinationFolder);
         return {};
@@ -93,6 +149,12 @@ juce::String FirmwareImageDownload::download (const juce::String& addressText, c
     // The target may have appeared meanwhile: check it again before replacing it.
     if (targetIn (folder, target.getFileName()) == juce::File() || ! temporary.overwriteTargetFileWithTemporary())
         return {};
+
+    {
+        auto& images = StoredImages::get();
+        const std::lock_guard<std::mutex> guard (images.lock);
+        images.checksums[target.getFullPathName()] = checksum;
+    }
 
     return target.getFullPathName();
 }

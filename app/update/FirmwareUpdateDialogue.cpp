@@ -1,5 +1,6 @@
 #include "app/update/FirmwareUpdateDialogue.h"
 
+#include "app/update/FirmwareImageDownload.h"
 #include "app/update/FirmwareUpdateDialogueComponent.h"
 #include "app/update/ModernFirmwareUpdateComponent.h"
 #include "device/FirmwareImage.h"
@@ -7,6 +8,8 @@
 #include "device/UsbDevice.h"
 #include "device/UsbDevices.h"
 #include "platform/DebugOutput.h"
+
+#include <juce_cryptography/juce_cryptography.h>
 
 namespace
 {
@@ -128,6 +131,16 @@ void FirmwareUpdateDialogue::updateClicked()
         return;
 
     started = true;
+
+    if (! readCheckedImage())
+    {
+        // Nothing has been touched yet: the device stays as it is.
+        fail ("Could not load firmware file.");
+        endShown = true;
+        body->showFailed();
+        return;
+    }
+
     const auto toCall = listeners;
     for (int i = toCall.size(); --i >= 0;)
         toCall.getUnchecked (i)->firmwareUpdateStarting();
@@ -138,6 +151,25 @@ void FirmwareUpdateDialogue::updateClicked()
     UacLib::UsbDevices::getInstance();
     UacLib::PollingTimer::getInstance()->stopPolling();
     startThread();
+}
+
+bool FirmwareUpdateDialogue::readCheckedImage()
+{
+    const auto file = fileAt (path);
+
+    UacLib::FirmwareImage image;
+    if (image.loadFromFile (file, requireMagic) != 0 || ! image.isFor (vendorId, productId))
+        return false;
+
+    const auto expected = FirmwareImageDownload::checksumOfStored (file);
+    if (expected.isNotEmpty() && juce::MD5 (image.getBytes()).toHexString() != expected)
+    {
+        platform::DebugOutput::write (("Error: the firmware file has changed since it was checked: " + file.getFullPathName()).toStdString());
+        return false;
+    }
+
+    checkedImage = image.getBytes();
+    return true;
 }
 
 void FirmwareUpdateDialogue::setBodyProgress (double value)
@@ -306,10 +338,12 @@ void FirmwareUpdateDialogue::runSteps()
                 return;
             status = statusProgramming;
 
-            if (dfu->loadFirmwareFile (fileAt (path), requireMagic) != 0)
+            if (dfu->loadFirmwareImage (std::move (checkedImage), requireMagic) != 0)
                 return fail ("Could not load firmware file.");
+            // startDownload ends with the transfer: it fails alike for a start the driver
+            // refused and for a transfer that ran and failed, which the UsbDfu tells apart.
             if (dfu->startDownload() != 0)
-                return fail ("Could not start firmware update.");
+                return fail (dfu->didTransferFail() ? "Firmware update failed" : "Could not start firmware update.");
             if (waitForTransfer() == 6)
                 return fail ("Firmware update failed");
 

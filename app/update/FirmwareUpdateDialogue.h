@@ -23,6 +23,11 @@ class UsbDevice;
     then loads and downloads the image. Status: 0 idle, 1 restoring, 2 programming (also
     while waiting for the device), 3 complete, 4 failed.
 
+    The file is read once, when update is pressed, and checked there: against the checksum
+    it was downloaded with (when this program downloaded it) and as the product requires.
+    Those bytes are what the worker sends, whatever happens to the file afterwards; a file
+    that fails the check ends the update at once, before the device is released.
+
     Threads: everything but run() belongs to the message thread. The UsbDfu lives on the
     message thread; the worker asks for a new one (or its deletion) and waits. The dialogue
     keeps only the device's ids, never the UsbDevice, so the device may go at any time.
@@ -99,7 +104,11 @@ private:
     bool devicePresent() const;
     void fail (const juce::String& diagnostic);
 
+    /** Message thread, at update: reads the file into checkedImage and checks it. */
+    bool readCheckedImage();
+
     const juce::String path;
+    juce::MemoryBlock checkedImage;       // set before the worker starts, then the worker's
     const int vendorId, productId;
     const bool restoreFirst, requireMagic;
 

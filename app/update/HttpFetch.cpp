@@ -1,5 +1,7 @@
 #include "app/update/HttpFetch.h"
 
+#include "platform/DebugOutput.h"
+
 #include <juce_events/juce_events.h>
 
 #include <vector>
@@ -56,6 +58,47 @@ private:
 };
 
 JUCE_IMPLEMENT_SINGLETON (FetchReaper)
+
+bool isRedirect (int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+/** The scheme of an absolute reference ("ftp" of "ftp://x"), lower case; empty when the text
+    has none (a relative reference). */
+juce::String schemeOf (const juce::String& reference)
+{
+    const auto colon = reference.indexOfChar (':');
+    if (colon <= 0)
+        return {};
+
+    const auto scheme = reference.substring (0, colon);
+    if (! juce::CharacterFunctions::isLetter (scheme[0])
+        || ! scheme.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-."))
+        return {};
+
+    return scheme.toLowerCase();
+}
+
+/** "scheme://authority" of an absolute address. */
+juce::String originOf (const juce::String& address)
+{
+    const auto start = address.indexOf ("://");
+    if (start < 0)
+        return {};
+
+    auto end = address.length();
+    for (auto c : { '/', '?', '#' })
+        if (const auto i = address.indexOfChar (start + 3, c); i >= 0)
+            end = juce::jmin (end, i);
+
+    return address.substring (0, end);
+}
+
+void debugLine (const juce::String& text)
+{
+    platform::DebugOutput::write (text.toStdString());
+}
 } // namespace
 
 HttpFetch::HttpFetch (const juce::URL& url, const Options& o, juce::WaitableEvent* finished)
@@ -75,6 +118,50 @@ bool HttpFetch::isFetchable (const juce::URL& url)
 {
     const auto scheme = url.getScheme().toLowerCase();
     return (scheme == "http" || scheme == "https") && url.getDomain().isNotEmpty();
+}
+
+juce::String HttpFetch::redirectTarget (const juce::String& from, const juce::String& locationText)
+{
+    const auto location = locationText.trim().replace (" ", "%20");
+    const auto fromScheme = schemeOf (from);
+    if (location.isEmpty() || (fromScheme != "http" && fromScheme != "https") || location.containsAnyOf ("\t\r\n"))
+        return {};
+
+    juce::String target;
+    if (schemeOf (location).isNotEmpty())
+    {
+        target = location;
+    }
+    else if (location.startsWith ("//"))
+    {
+        target = fromScheme + ":" + location;
+    }
+    else
+    {
+        const auto origin = originOf (from);
+        const auto withoutFragment = from.upToFirstOccurrenceOf ("#", false, false);
+        const auto path = withoutFragment.upToFirstOccurrenceOf ("?", false, false);
+
+        if (location.startsWithChar ('/'))
+            target = origin + location;
+        else if (location.startsWithChar ('?'))
+            target = path + location;
+        else if (location.startsWithChar ('#'))
+            target = withoutFragment + location;
+        else
+            target = (path.length() > origin.length() ? path.upToLastOccurrenceOf ("/", true, false) : origin + "/") + location;
+    }
+
+    const auto toScheme = schemeOf (target);
+    if (toScheme != "http" && toScheme != "https")
+        return {};
+    if (fromScheme == "https" && toScheme == "http")
+        return {};
+    // A host must follow the scheme.
+    if (originOf (target).length() <= toScheme.length() + 3 || ! isFetchable (juce::URL (target)))
+        return {};
+
+    return target;
 }
 
 void HttpFetch::cancel()
@@ -137,33 +224,59 @@ bool HttpFetch::transfer()
     if (! isFetchable (address))
         return false;
 
-    juce::WebInputStream web (address, false);
-    web.withConnectionTimeout (options.connectTimeoutMs);
+    auto current = address.toString (true);
 
+    for (int hop = 0;; ++hop)
     {
-        const juce::ScopedLock sl (streamLock);
-        if (cancelled)
-            return false;
-        stream = &web;
-    }
+        // The framework's stream would follow a redirect anywhere; each hop is checked here.
+        juce::WebInputStream web (juce::URL (current), false);
+        web.withConnectionTimeout (options.connectTimeoutMs);
+        web.withNumRedirectsToFollow (0);
 
-    struct Unregister
-    {
-        HttpFetch& owner;
-        ~Unregister()
         {
-            const juce::ScopedLock sl (owner.streamLock);
-            owner.stream = nullptr;
+            const juce::ScopedLock sl (streamLock);
+            if (cancelled)
+                return false;
+            stream = &web;
         }
-    } unregister { *this };
 
-    if (! web.connect (nullptr) || cancelled)
-        return false;
+        struct Unregister
+        {
+            HttpFetch& owner;
+            ~Unregister()
+            {
+                const juce::ScopedLock sl (owner.streamLock);
+                owner.stream = nullptr;
+            }
+        } unregister { *this };
 
-    statusCode = web.getStatusCode();
-    if (statusCode != 200)
-        return false;
+        if (! web.connect (nullptr) || cancelled)
+            return false;
 
+        statusCode = web.getStatusCode();
+        if (! isRedirect (statusCode))
+            return statusCode == 200 && receive (web);
+
+        const auto location = web.getResponseHeaders()["Location"];
+        if (hop >= maxRedirects)
+        {
+            debugLine ("Error: HTTP redirect refused (more than " + juce::String (maxRedirects) + " hops): " + current + " -> " + location);
+            return false;
+        }
+
+        const auto next = redirectTarget (current, location);
+        if (next.isEmpty())
+        {
+            debugLine ("Error: HTTP redirect refused: " + current + " -> " + location);
+            return false;
+        }
+
+        current = next;
+    }
+}
+
+bool HttpFetch::receive (juce::WebInputStream& web)
+{
     const auto announced = web.getTotalLength();
     if (announced > options.maxBytes)
         return false;

@@ -10,6 +10,10 @@
     status 200 counts; the body is refused when it exceeds the byte limit or arrives
     shorter than its announced length.
 
+    Redirects are followed here, one hop at a time (at most maxRedirects), and each new
+    address is checked before anything is opened: it must be http or https, and an https
+    address is never left for plain http.
+
     The body goes to memory, or to an output stream the caller owns (written on the worker
     thread; the caller touches it only after isDone()). */
 class HttpFetch : private juce::Thread
@@ -32,6 +36,13 @@ public:
     /** Only http: and https: addresses are fetched. */
     static bool isFetchable (const juce::URL& address);
 
+    static constexpr int maxRedirects = 5;
+
+    /** The address a redirect from one address leads to: the Location resolved against it
+        (absolute, scheme-relative, absolute path, relative path or query). Empty when the
+        hop is refused: not http or https, or from https to http. */
+    static juce::String redirectTarget (const juce::String& from, const juce::String& location);
+
     /** Aborts the transfer; the fetch ends failed soon after. Any thread. */
     void cancel();
 
@@ -53,6 +64,7 @@ public:
 private:
     void run() override;
     bool transfer();
+    bool receive (juce::WebInputStream& web);
     bool write (const void* data, size_t size);
 
     const juce::URL address;

@@ -290,9 +290,14 @@ juce::String downloadLatestRelease (const juce::String& productName, const juce:
     if (! release.isObject())
         return {};
 
-    const auto folder = destinationFolder.isNotEmpty()
-                            ? destinationFolder
-                            : juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName() + "/Tessmar/Qoro/Update/";
+    auto folder = destinationFolder;
+    if (folder.isEmpty())
+    {
+        const auto own = FirmwareImageDownload::prepareDefaultFolder();
+        if (own == juce::File())
+            return {};
+        folder = own.getFullPathName() + "/";
+    }
 
     const auto checksum = release["binary"]["checksum"].toString();
     const auto url = release["binary"]["url"];

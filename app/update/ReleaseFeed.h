@@ -70,7 +70,8 @@ juce::var findLatestRelease (const juce::String& productName, const juce::String
 int getLatestDeviceReleaseNumber (const juce::String& productName, const juce::String& firmwareComponentName);
 juce::String getLatestVersion (const juce::String& productName, const juce::String& firmwareComponentName);
 
-/** Downloads and checks the latest release's image into the folder (the update folder in
-    the temporary folder when empty); its full path, or empty on any failure. */
+/** Downloads and checks the latest release's image into the folder (the user's private
+    update folder when empty, see FirmwareImageDownload); its full path, or empty on any
+    failure. */
 juce::String downloadLatestRelease (const juce::String& productName, const juce::String& componentName,
                                     const juce::String& destinationFolder);

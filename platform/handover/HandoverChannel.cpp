@@ -1,5 +1,7 @@
 #include "platform/handover/HandoverChannel.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -152,17 +154,6 @@ bool fillAddress (const juce::File& socketFile, sockaddr_un& address)
     return true;
 }
 
-/** A folder only this user can change: a real directory (not a link), owned by us,
-    writable by nobody else. */
-bool isPrivateFolder (const juce::File& folder)
-{
-    struct stat info {};
-    if (lstat (folder.getFullPathName().toRawUTF8(), &info) != 0)
-        return false;
-
-    return S_ISDIR (info.st_mode) && info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
 struct Delivery
 {
     std::atomic<bool> open { true };
@@ -245,7 +236,7 @@ HandoverChannel::~HandoverChannel()
 juce::File HandoverChannel::getDefaultFolder()
 {
     if (auto* runtime = std::getenv ("XDG_RUNTIME_DIR"))
-        if (juce::File::isAbsolutePath (runtime) && isPrivateFolder (juce::File (runtime)))
+        if (juce::File::isAbsolutePath (runtime) && PrivateFolder::isPrivate (runtime))
             return juce::File (runtime);
 
     return juce::File ("/tmp/kiv-runtime-" + juce::String ((int) geteuid()));
@@ -264,10 +255,7 @@ juce::File HandoverChannel::getLockFile() const
 bool HandoverChannel::prepareFolder() const
 {
     // Only the last component is made, and privately; a folder made by somebody else fails the check.
-    if (mkdir (folder.getFullPathName().toRawUTF8(), 0700) != 0 && errno != EEXIST)
-        return false;
-
-    return isPrivateFolder (folder);
+    return PrivateFolder::make (folder.getFullPathName().toStdString());
 }
 
 HandoverChannel::Claim HandoverChannel::claim (Receiver receiver)

@@ -142,6 +142,25 @@ TEST_F (UsbDfuTest, TheInterfaceComesBackWithTheReleaseNumberOfTheNewImage)
     devices->removeListener (&arrivals);
 }
 
+TEST_F (UsbDfuTest, AnImageGivenAsBytesIsSentAsGivenAndCheckedLikeAFile)
+{
+    auto* device = plug();
+    UsbDfu dfu (device);
+
+    const auto raw = std::vector<uint8_t> (64, 0x5a);
+    EXPECT_EQ (dfu.loadFirmwareImage (juce::MemoryBlock (raw.data(), raw.size()), true), statusFileUnreadable);
+    EXPECT_EQ (dfu.loadFirmwareImage ({}, false), statusFileUnreadable);
+
+    const auto bytes = image.build();
+    ASSERT_EQ (dfu.loadFirmwareImage (juce::MemoryBlock (bytes.data(), bytes.size()), true), statusSuccess);
+    EXPECT_EQ (runDownload (dfu), statusSuccess);
+
+    const auto sent = transfers();
+    ASSERT_EQ (sent.size(), 3u);
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ (sent[i].checksum, checksum (image.segmentBytes (i)));
+}
+
 TEST_F (UsbDfuTest, AFailingSegmentEndsTheDownloadThereWithAFailedStatus)
 {
     kivsim_dfu_fail_segment (1);
@@ -150,6 +169,7 @@ TEST_F (UsbDfuTest, AFailingSegmentEndsTheDownloadThereWithAFailedStatus)
 
     EXPECT_EQ (runDownload (*dfu), statusFailure);
     EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+    EXPECT_TRUE (dfu->didTransferFail()) << "the driver took the segment, then failed it";
     ASSERT_FALSE (recorder.statuses.empty());
     EXPECT_EQ (recorder.statuses.back(), (int) TDFU_STATE_FAILED);
 
@@ -200,6 +220,7 @@ TEST_F (UsbDfuTest, DriverStepsThatFailEndTheDownloadWithFailure)
         EXPECT_EQ (runDownload (*dfu), statusFailure);
         EXPECT_EQ (transfers().size(), c.transfersStarted);
         EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+        EXPECT_FALSE (dfu->didTransferFail()) << "refused before any transfer began";
         c.arm (0);
     }
 }
@@ -223,6 +244,7 @@ TEST_F (UsbDfuTest, AStatusThatCannotBeReadEndsTheDownloadWithoutHanging)
     EXPECT_EQ (runDownload (*dfu), statusFailure);
     EXPECT_TRUE (log.contains ("ERROR: No firmware transfer status from the driver"));
     EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+    EXPECT_TRUE (dfu->didTransferFail());
 }
 
 TEST_F (UsbDfuTest, StartDownloadIsRefusedOnTheMessageThread)
@@ -403,6 +425,7 @@ TEST_F (UsbDfuTest, ATransferThatStopsMovingFailsAfterTheStallLimit)
     EXPECT_EQ (runDownload (*dfu), statusFailure);
     EXPECT_TRUE (log.contains ("ERROR: Firmware transfer stalled: no progress for 0.3 s"));
     EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
+    EXPECT_TRUE (dfu->didTransferFail());
     ASSERT_FALSE (recorder.statuses.empty());
     EXPECT_EQ (recorder.statuses.back(), (int) TDFU_STATE_FAILED);
     EXPECT_EQ (transfers().size(), 1u) << "nothing is sent after the stalled segment";

@@ -16,6 +16,9 @@ namespace
             case 200: return "OK";
             case 301: return "Moved Permanently";
             case 302: return "Found";
+            case 303: return "See Other";
+            case 307: return "Temporary Redirect";
+            case 308: return "Permanent Redirect";
             case 403: return "Forbidden";
             case 404: return "Not Found";
             case 500: return "Internal Server Error";
@@ -254,6 +257,7 @@ void HttpTestServer::serve (std::unique_ptr<juce::StreamingSocket> socket)
     std::string header = "HTTP/1.1 " + std::to_string (response.status) + " " + reasonFor (response.status) + "\r\n"
                          "Content-Type: " + response.contentType + "\r\n"
                          + (response.sendsLength ? "Content-Length: " + std::to_string (declared) + "\r\n" : std::string())
+                         + (response.location.empty() ? std::string() : "Location: " + response.location + "\r\n")
                          + "Connection: close\r\n\r\n";
 
     if (! sendAll (*socket, header.data(), header.size()))

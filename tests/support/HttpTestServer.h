@@ -48,11 +48,22 @@ public:
         /** False: no Content-Length; the body ends when the server closes the connection. */
         bool sendsLength = true;
 
+        /** When not empty: sent as the Location header. */
+        std::string location;
+
         static Response ok (std::string text, std::string type = "application/octet-stream")
         {
             Response r;
             r.body = std::move (text);
             r.contentType = std::move (type);
+            return r;
+        }
+
+        static Response redirect (int code, std::string whereTo)
+        {
+            Response r;
+            r.status = code;
+            r.location = std::move (whereTo);
             return r;
         }
 

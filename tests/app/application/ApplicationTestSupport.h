@@ -19,16 +19,18 @@
 namespace testsupport
 {
 /** The user's folders of one test: a private application-data folder (the state file and
-    presets), temporary folder and hand-over folder, set in the environment while it exists. */
+    presets), cache folder (downloaded firmware), temporary folder and hand-over folder, set in
+    the environment while it exists. */
 struct PrivateUserFolders
 {
     PrivateUserFolders()
     {
         root.createDirectory();
-        for (auto* name : { "config", "tmp", "runtime" })
+        for (auto* name : { "config", "tmp", "runtime", "cache" })
             root.getChildFile (name).createDirectory();
         ::chmod (runtime().getFullPathName().toRawUTF8(), 0700);
         set ("XDG_CONFIG_HOME", config());
+        set ("XDG_CACHE_HOME", root.getChildFile ("cache"));
         set ("TMPDIR", root.getChildFile ("tmp"));
         set ("XDG_RUNTIME_DIR", runtime());
     }

@@ -88,14 +88,49 @@ TEST_F (TrayIconTest, WithATrayManagerTheIconDocks)
     EXPECT_TRUE (icon->isVisible());
     icon.reset();
 
-    auto noImage = makeIcon (juce::File ("/nonexistent/Kiv-SysTray.png"));
-    EXPECT_FALSE (noImage->getIconImage().isValid());
-    EXPECT_FALSE (noImage->isOnDesktop()) << "a missing image leaves the icon empty";
-
+    // Without a readable picture file the icon still docks, with the drawn picture, so the
+    // user can reach the application through it.
     juce::TemporaryFile garbage (".png");
     ASSERT_TRUE (garbage.getFile().replaceWithText ("not a picture"));
-    auto unreadable = makeIcon (garbage.getFile());
-    EXPECT_FALSE (unreadable->getIconImage().isValid());
+    for (const auto& file : { juce::File ("/nonexistent/Kiv-SysTray.png"), garbage.getFile() })
+    {
+        SCOPED_TRACE (file.getFullPathName());
+        auto withoutFile = makeIcon (file);
+        EXPECT_FALSE (withoutFile->getIconImage().isValid());
+        EXPECT_TRUE (withoutFile->isInNotificationArea());
+        EXPECT_TRUE (withoutFile->isVisible());
+
+        const auto& shown = withoutFile->getShownImage();
+        ASSERT_TRUE (shown.isValid());
+        EXPECT_EQ (shown.getWidth(), 32);
+        EXPECT_EQ (shown.getPixelAt (0, 0).getAlpha(), 0) << "transparent corners";
+        EXPECT_EQ (shown.getPixelAt (16, 10), juce::Colour (0xff36c2b4)) << "the lit middle bar";
+        EXPECT_EQ (shown.getPixelAt (4, 28), juce::Colour (0xff1d2127)) << "the dark tile";
+
+        withoutFile->mouseDoubleClick (press (*withoutFile, leftButton, 2));
+        EXPECT_EQ (doubleClicks, 1);
+        doubleClicks = 0;
+    }
+}
+
+TEST_F (TrayIconTest, TheDrawnPictureLooksLikeTheFile)
+{
+    const auto file = juce::ImageFileFormat::loadFrom (trayImageFile());
+    const auto drawn = QoroSystemTrayIcon::drawPicture();
+    ASSERT_TRUE (file.isValid());
+    ASSERT_EQ (drawn.getBounds(), file.getBounds());
+
+    // Pixel by pixel within antialiasing: the same design, whichever one shows.
+    int far = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            const auto a = file.getPixelAt (x, y), b = drawn.getPixelAt (x, y);
+            const auto diff = std::abs (a.getAlpha() - b.getAlpha()) + std::abs (a.getRed() - b.getRed())
+                              + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+            far += diff > 160 ? 1 : 0;
+        }
+    EXPECT_LE (far, 16) << "pixels that differ markedly";
 }
 
 TEST_F (TrayIconTest, TheStartUpTimerRunsDownAndWindowsQueueOnce)

@@ -1,5 +1,5 @@
 // Gallery page of the notification-area icon's image, at its size and enlarged, on a light
-// and a dark panel.
+// and a dark panel: the file's, and the picture drawn when the file is missing.
 
 #include "app/shell/QoroSystemTrayIcon.h"
 #include "tests/ui/gallery/Gallery.h"
@@ -9,12 +9,13 @@ namespace
 class TrayImagePicture : public juce::Component
 {
 public:
-    TrayImagePicture (juce::Colour panel, int scale) : background (panel), factor (scale) {}
+    TrayImagePicture (juce::Colour panel, int scale, bool drawn = false) : background (panel), factor (scale), useDrawn (drawn) {}
 
     void paint (juce::Graphics& g) override
     {
         g.fillAll (background);
-        const auto image = juce::ImageFileFormat::loadFrom (QoroSystemTrayIcon::getDefaultImageFile());
+        const auto image = useDrawn ? QoroSystemTrayIcon::drawPicture()
+                                    : juce::ImageFileFormat::loadFrom (QoroSystemTrayIcon::getDefaultImageFile());
         if (! image.isValid())
         {
             g.setColour (juce::Colours::red);
@@ -29,6 +30,7 @@ public:
 private:
     juce::Colour background;
     int factor;
+    bool useDrawn;
 };
 } // namespace
 
@@ -39,5 +41,15 @@ GALLERY_PAGE ("app/tray-image", [] (gallery::Context&) -> std::unique_ptr<juce::
     board->add (std::make_unique<TrayImagePicture> (juce::Colour (0xff202020), 1), { 80, 20, 60, 60 });
     board->add (std::make_unique<TrayImagePicture> (juce::Colour (0xffe8e8e8), 4), { 150, 20, 130, 130 });
     board->add (std::make_unique<TrayImagePicture> (juce::Colour (0xff202020), 4), { 290, 20, 130, 130 });
+    return board;
+});
+
+GALLERY_PAGE ("app/tray-image-drawn", [] (gallery::Context&) -> std::unique_ptr<juce::Component> {
+    auto board = std::make_unique<gallery::Board> (440, 170);
+    board->caption ("The picture drawn without Kiv-SysTray.png: 1x and 4x", { 10, 2, 400, 14 });
+    board->add (std::make_unique<TrayImagePicture> (juce::Colour (0xffe8e8e8), 1, true), { 10, 20, 60, 60 });
+    board->add (std::make_unique<TrayImagePicture> (juce::Colour (0xff202020), 1, true), { 80, 20, 60, 60 });
+    board->add (std::make_unique<TrayImagePicture> (juce::Colour (0xffe8e8e8), 4, true), { 150, 20, 130, 130 });
+    board->add (std::make_unique<TrayImagePicture> (juce::Colour (0xff202020), 4, true), { 290, 20, 130, 130 });
     return board;
 });

@@ -5,7 +5,10 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace updatetest
 {
@@ -40,6 +43,38 @@ inline std::string feedJson (const juce::String& productName, const juce::String
     root->setProperty ("products", juce::Array<juce::var> { juce::var (product) });
     return juce::JSON::toString (juce::var (root)).toStdString();
 }
+
+/** Points $XDG_CACHE_HOME at a fresh folder of the test's own while it exists, so the
+    default download folder lies there. */
+class ScopedCacheFolder
+{
+public:
+    ScopedCacheFolder()
+    {
+        if (const auto* old = std::getenv ("XDG_CACHE_HOME"))
+            saved = old;
+        root.createDirectory();
+        ::chmod (root.getFullPathName().toRawUTF8(), 0700);
+        ::setenv ("XDG_CACHE_HOME", root.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScopedCacheFolder()
+    {
+        if (saved.has_value())
+            ::setenv ("XDG_CACHE_HOME", saved->c_str(), 1);
+        else
+            ::unsetenv ("XDG_CACHE_HOME");
+        root.deleteRecursively();
+    }
+
+    /** Where images go by default. */
+    juce::File updateFolder() const { return root.getChildFile ("Tessmar/Qoro/Update"); }
+
+    const juce::File root = juce::File::createTempFile ("kiv-cache");
+
+private:
+    std::optional<std::string> saved;
+};
 
 inline juce::String md5Of (const std::string& bytes)
 {

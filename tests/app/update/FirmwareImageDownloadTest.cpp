@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace updatetest;
 
@@ -183,4 +186,109 @@ TEST_F (DownloadTest, LatestReleaseFromTheFeed)
     const auto path = downloadLatestRelease ("KIV 16", "firmware", destination.getFullPathName() + "/");
     EXPECT_EQ (path, destination.getChildFile ("kiv 16.bin").getFullPathName());
     EXPECT_EQ (juce::File (path).loadFileAsString().toStdString(), image);
+}
+
+namespace
+{
+/** The mode bits of a folder (links not followed). */
+int modeOf (const juce::File& f)
+{
+    struct stat info {};
+    return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
+}
+
+struct FolderCase
+{
+    const char* name;
+    /** Spoils the cache folder before the download; null leaves it alone. */
+    std::function<bool (const juce::File& cache, const juce::File& elsewhere)> spoil;
+    bool stored;
+};
+
+void PrintTo (const FolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+bool linkTo (const juce::File& link, const juce::File& target)
+{
+    return link.getParentDirectory().createDirectory() && target.createDirectory()
+           && ::symlink (target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
+}
+
+const std::vector<FolderCase> folderCases {
+    { "MadeWhenMissing", nullptr, true },
+    { "UpdateFolderIsALink", [] (auto& cache, auto& elsewhere) { return linkTo (cache.getChildFile ("Tessmar/Qoro/Update"), elsewhere); }, false },
+    { "TessmarFolderIsALink", [] (auto& cache, auto& elsewhere) { return linkTo (cache.getChildFile ("Tessmar"), elsewhere); }, false },
+    { "OthersCanWriteTheFolder", [] (auto& cache, auto&) {
+          const auto f = cache.getChildFile ("Tessmar/Qoro/Update");
+          return f.createDirectory() && ::chmod (f.getFullPathName().toRawUTF8(), 0777) == 0; }, false },
+    { "OthersCanWriteTheCacheFolder", [] (auto& cache, auto&) { return ::chmod (cache.getFullPathName().toRawUTF8(), 0777) == 0; }, false },
+    { "AnotherUserOwnsTheFolder", [] (auto& cache, auto&) {
+          const auto f = cache.getChildFile ("Tessmar/Qoro");
+          return f.createDirectory() && ::chmod (f.getFullPathName().toRawUTF8(), 0700) == 0
+                 && ::chown (f.getFullPathName().toRawUTF8(), 65534, 65534) == 0; }, false },
+};
+
+class DownloadFolder : public ::testing::TestWithParam<FolderCase>
+{
+};
+} // namespace
+
+TEST_P (DownloadFolder, ImagesGoOnlyIntoTheUsersPrivateCacheFolder)
+{
+    const auto& c = GetParam();
+    if (std::string (c.name) == "AnotherUserOwnsTheFolder" && ::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+
+    ScopedCacheFolder cache;
+    FeedServer feed;
+    feed.serveRelease ("KIV 16", "2.0.0", 0x200, "/fw/kiv16.bin", image);
+    juce::TemporaryFile elsewhereHolder;
+    const auto elsewhere = elsewhereHolder.getFile();
+    if (c.spoil != nullptr)
+    {
+        ASSERT_TRUE (c.spoil (cache.root, elsewhere));
+    }
+
+    const auto path = downloadLatestRelease ("KIV 16", "firmware", {});
+
+    if (c.stored)
+    {
+        const auto folder = cache.updateFolder();
+        EXPECT_EQ (path, folder.getChildFile ("kiv16.bin").getFullPathName());
+        EXPECT_EQ (juce::File (path).loadFileAsString().toStdString(), image);
+        for (auto f = folder; f != cache.root; f = f.getParentDirectory())
+            EXPECT_EQ (modeOf (f), 0700) << f.getFullPathName();
+        EXPECT_EQ (FirmwareImageDownload::checksumOfStored (juce::File (path)), md5Of (image));
+    }
+    else
+    {
+        EXPECT_EQ (path, juce::String());
+        EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0) << "nothing through a link";
+        EXPECT_FALSE (cache.updateFolder().getChildFile ("kiv16.bin").exists());
+    }
+
+    if (::geteuid() == 0)
+        ::chown (cache.root.getChildFile ("Tessmar/Qoro").getFullPathName().toRawUTF8(), 0, 0);
+    elsewhere.deleteRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P (Folders, DownloadFolder, ::testing::ValuesIn (folderCases),
+                          [] (const auto& param) { return std::string (param.param.name); });
+
+TEST_F (DownloadTest, AFolderNamedByTheCallerMustBePrivateToo)
+{
+    feed.server.setResponse ("/fw/a.bin", Response::ok (image));
+    const auto target = root.getChildFile ("target");
+    ASSERT_TRUE (linkTo (destination, target));
+
+    EXPECT_EQ (download ("/fw/a.bin", md5Of (image)), juce::String());
+    EXPECT_EQ (target.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    EXPECT_EQ (FirmwareImageDownload::checksumOfStored (destination.getChildFile ("a.bin")), juce::String());
+
+    ASSERT_TRUE (destination.deleteFile());
+    EXPECT_EQ (download ("/fw/a.bin", md5Of (image)), destination.getChildFile ("a.bin").getFullPathName());
+    EXPECT_EQ (modeOf (destination), 0700);
+    EXPECT_EQ (FirmwareImageDownload::checksumOfStored (destination.getChildFile ("a.bin")), md5Of (image));
 }

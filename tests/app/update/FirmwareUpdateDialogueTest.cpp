@@ -1,10 +1,13 @@
 // The firmware update dialogue on simulated interfaces: its file check, the worker's steps
-// through the simulated driver's firmware side, and what the body shows.
+// through the simulated driver's firmware side, what the body shows, and that the image sent
+// is the image checked.
 
+#include "app/update/FirmwareImageDownload.h"
 #include "app/update/FirmwareUpdateBody.h"
 #include "app/update/FirmwareUpdateDialogue.h"
 #include "device/UsbDevice.h"
 #include "device/UsbDevices.h"
+#include "tests/app/update/FeedServer.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/FirmwareImageBuilder.h"
 #include "tests/support/MessageLoop.h"
@@ -202,8 +205,9 @@ void PrintTo (const FailureCase& c, std::ostream* os)
 }
 
 const std::vector<FailureCase> failureCases {
-    { "SecondSegmentFails", [] { kivsim_dfu_fail_segment (1); }, false, 10, false, "Could not start firmware update.", 2 },
+    { "SecondSegmentFails", [] { kivsim_dfu_fail_segment (1); }, false, 10, false, "Firmware update failed", 2 },
     { "DriverRefusesTheImage", [] { kivsim_dfu_fail_load (1); }, false, 10, false, "Could not start firmware update.", 0 },
+    { "DriverRefusesTheStart", [] { kivsim_dfu_fail_start (1); }, false, 10, false, "Could not start firmware update.", 0 },
     { "FileCannotBeLoaded", nullptr, true, 10, false, "Could not load firmware file.", 0 },
     { "NeverBack", nullptr, false, 4, true, "Could not find device.", 0 },
     { "BackOnlyAtTheLastPoll", nullptr, false, 1, false, "Could not find device.", 0 },
@@ -236,7 +240,10 @@ TEST_P (FirmwareFailure, EndsFailedWithOkShown)
 
     EXPECT_EQ (dialogue->getStatus(), FirmwareUpdateDialogue::statusFailed);
     EXPECT_EQ (dialogue->getBody().getBarText(), "FAILED");
-    EXPECT_TRUE (debug.contains (c.diagnostic)) << c.diagnostic;
+    // Exactly one of the worker's failure lines: the one that names what happened.
+    for (auto* line : { "Firmware update failed", "Could not start firmware update.", "Could not load firmware file.",
+                        "Could not find device." })
+        EXPECT_EQ (debug.contains (line), juce::String (line) == c.diagnostic) << line;
     EXPECT_EQ (transfers().size(), c.transfers);
 
     dialogue->getBody().getOkButton().triggerClick();
@@ -317,3 +324,97 @@ TEST_F (FirmwareDialogueTest, DeletedWhileUpdatingWaitsForTheWorker)
         return list.size() == 1 && list[0].release == 0x0420;
     }));
 }
+
+namespace
+{
+struct SwapCase
+{
+    const char* name;
+    bool downloaded;       // stored by the image download (its checksum known); else a chosen file
+    bool swapBeforeUpdate; // replaced before update is pressed; else at once after
+};
+
+void PrintTo (const SwapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SwappedFile : public FirmwareDialogueTest, public ::testing::WithParamInterface<SwapCase>
+{
+};
+} // namespace
+
+// Another image for the same interface replaces the file between the check and the transfer:
+// what is sent is what was checked, or nothing.
+TEST_P (SwappedFile, OnlyTheCheckedBytesAreEverProgrammed)
+{
+    const auto& c = GetParam();
+    const FirmwareImageBuilder checked (KIV_VENDOR_ID, kiv16, { 3000, 2000 });
+    FirmwareImageBuilder other (KIV_VENDOR_ID, kiv16, { 2500 });
+    other.version[0] = 9;
+    const auto checkedBytes = checked.build(), otherBytes = other.build();
+
+    auto* device = plug ("kiv16", kiv16);
+    juce::String path;
+    updatetest::FeedServer feed;
+    if (c.downloaded)
+    {
+        const std::string body (checkedBytes.begin(), checkedBytes.end());
+        feed.server.setResponse ("/fw/kiv16.bin", updatetest::Response::ok (body));
+        FirmwareImageDownload::Limits limits;
+        limits.maxBytes = 1 << 20;
+        path = FirmwareImageDownload::download (feed.server.url ("/fw/kiv16.bin"), updatetest::md5Of (body),
+                                                folder.getChildFile ("Update").getFullPathName() + "/", limits);
+        ASSERT_TRUE (path.isNotEmpty());
+    }
+    else
+    {
+        path = write (checkedBytes);
+    }
+
+    testsupport::DebugCapture debug;
+    auto dialogue = makeDialogue (path, device, magic);
+    ASSERT_TRUE (dialogue->isFileSupported());
+
+    const auto swap = [&] { ASSERT_TRUE (juce::File (path).replaceWithData (otherBytes.data(), otherBytes.size())); };
+    if (c.swapBeforeUpdate)
+        swap();
+
+    auto& body = dialogue->getBody();
+    dialogue->updateClicked();   // what the update button calls, here without a message-loop turn
+    if (! c.swapBeforeUpdate)
+        swap();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return body.getOkButton().isVisible() && ! dialogue->isUpdating(); }, 30000));
+
+    const auto sent = transfers();
+    if (c.downloaded && c.swapBeforeUpdate)
+    {
+        // The download's checksum no longer matches: refused before the interface is touched.
+        EXPECT_EQ (dialogue->getStatus(), FirmwareUpdateDialogue::statusFailed);
+        EXPECT_EQ (body.getBarText(), "FAILED");
+        EXPECT_TRUE (debug.contains ("Could not load firmware file."));
+        EXPECT_EQ (recorder.starting, 0) << "the device is not released";
+        EXPECT_TRUE (sent.empty());
+        EXPECT_EQ (testsupport::SimulatedInterfaces::list().at (0).release, 0x0105);
+        return;
+    }
+
+    // A chosen file is checked when update is pressed: a swap before that is simply the file.
+    const auto& expected = c.swapBeforeUpdate ? other : checked;
+    EXPECT_EQ (dialogue->getStatus(), FirmwareUpdateDialogue::statusComplete);
+    ASSERT_EQ (sent.size(), c.swapBeforeUpdate ? 1u : 2u);
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ (sent[i].checksum, kivsim_dfu_checksum (expected.segmentBytes (i).data(), (uint32_t) expected.segmentBytes (i).size()));
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] {
+        const auto list = testsupport::SimulatedInterfaces::list();
+        return list.size() == 1 && list[0].release == (c.swapBeforeUpdate ? 0x0920 : 0x0420);
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, SwappedFile,
+                          ::testing::Values (SwapCase { "DownloadedSwappedBeforeUpdate", true, true },
+                                             SwapCase { "DownloadedSwappedAfterUpdate", true, false },
+                                             SwapCase { "ChosenSwappedBeforeUpdate", false, true },
+                                             SwapCase { "ChosenSwappedAfterUpdate", false, false }),
+                          [] (const auto& param) { return std::string (param.param.name); });

@@ -21,11 +21,6 @@ namespace
 {
 constexpr int kiv16 = 10;
 
-juce::File updateFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Tessmar/Qoro/Update");
-}
-
 /** Runs the chooser modally; action runs once the dialog is up. */
 juce::String runChooser (UpdateSourceDialogueWindow& window, std::function<void (UpdateSourceDialogueWindow&)> action)
 {
@@ -41,6 +36,7 @@ juce::DialogWindow* dialogOf (UpdateSourceDialogueWindow& window)
 class ChooserTest : public ::testing::Test
 {
 protected:
+    ScopedCacheFolder cache;
     FeedServer feed { 1000, 3000 };
     juce::TemporaryFile localHolder { ".bin" };
     juce::File local = localHolder.getFile();
@@ -57,7 +53,6 @@ protected:
     void TearDown() override
     {
         UpdateSourceBody::setFileChooser (nullptr);
-        updateFolder().getChildFile (imageName).deleteFile();
     }
 };
 
@@ -108,7 +103,7 @@ TEST_P (ChooserEnds, GiveThePathOfAUsableImageOrNothing)
 
     if (c.downloaded)
     {
-        EXPECT_EQ (path, updateFolder().getChildFile (imageName).getFullPathName());
+        EXPECT_EQ (path, cache.updateFolder().getChildFile (imageName).getFullPathName());
         EXPECT_EQ (juce::File (path).loadFileAsString().toStdString(), image);
     }
     else
@@ -170,6 +165,7 @@ class EndToEnd : public ::testing::TestWithParam<bool>
 {
 protected:
     testsupport::SimulatedInterfaces sim;
+    ScopedCacheFolder cache;
     FeedServer feed { 1000, 5000 };
     juce::TemporaryFile localHolder { ".bin" };
 };
