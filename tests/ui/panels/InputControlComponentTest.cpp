@@ -1,8 +1,12 @@
 // The preamp strip and the stereo pair on real input-control models over simulated
 // interfaces: what the controls write, what a poll shows, and the layout.
 
+#include "tests/support/PixelFacts.h"
+#include "tests/support/ScopedDefaultLook.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/look/AccessibilityAnnouncer.h"
+#include "ui/look/CustomColourIds.h"
+#include "ui/look/KivLookAndFeel.h"
 #include "ui/panels/InputControlComponent.h"
 #include "ui/panels/StereoInputControlComponent.h"
 
@@ -157,5 +161,40 @@ TEST (PreampLayout, ButtonsLeftKnobRightLabelUnderTheKnob)
         EXPECT_EQ (strip->getGainKnob().getBounds(), juce::Rectangle<int> (43, 0, 60, 60));
         EXPECT_EQ (strip->getGainLabel().getText(), "GAIN");
         EXPECT_FALSE (strip->getGainLabel().isAccessible());
+    }
+}
+
+TEST (PreampLook, TheButtonTextsKeepAMarginInsideTheirCircles)
+{
+    testsupport::ScopedDefaultLook<KivLookAndFeel> look;
+    ConnectedInterface kiv ("kiv16");
+    InputControlComponent withInst (&kiv.inputControl(), 0, 2);
+    InputControlComponent plain (&kiv.inputControl(), 4, 2);
+
+    // The product look's circles: 25 across in the 35-pixel buttons, 36 in the 46-pixel one.
+    const struct { IlluminatedButton* button; float diameter; } cases[] = {
+        { &withInst.getPhantomButton(), 25.0f },
+        { withInst.getInstrumentButton(), 25.0f },
+        { &plain.getPhantomButton(), 36.0f },
+    };
+    for (auto& c : cases)
+    {
+        auto& button = *c.button;
+        ASSERT_FALSE (button.getToggleState());
+        const auto fill = button.findColour (CustomColourIds::buttonFrameOffColourId);
+        const auto picture = testsupport::paintedOver (button, fill);
+        const auto isInk = [fill] (juce::Colour colour) { return testsupport::differsFrom (colour, fill, 8); };
+
+        // Clear of the circle all round, and three and a half pixels or more from it at the
+        // sides, as the S, M and TB circles are.
+        const auto circle = juce::Rectangle<float> (c.diameter, c.diameter)
+                                .withCentre (button.getLocalBounds().toFloat().getCentre() + juce::Point<float> (0.5f, 0.5f));
+        juce::Path inside;
+        inside.addEllipse (circle.reduced (2.5f));
+        const auto ink = testsupport::inkBounds (picture, picture.getBounds(), isInk);
+        EXPECT_FALSE (ink.isEmpty()) << button.getButtonText();
+        EXPECT_EQ (testsupport::inkOutside (picture, inside, isInk), 0) << button.getButtonText() << " " << c.diameter;
+        EXPECT_GE ((float) ink.getX(), circle.getX() + 3.5f) << button.getButtonText() << " " << c.diameter;
+        EXPECT_LE ((float) ink.getRight(), circle.getRight() - 3.5f) << button.getButtonText() << " " << c.diameter;
     }
 }

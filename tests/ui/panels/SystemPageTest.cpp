@@ -10,9 +10,11 @@
 #include "products/KivRackProductDefinition.h"
 #include "products/ProductDefinitionBase.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/PixelFacts.h"
 #include "tests/support/ScopedDefaultLook.h"
 #include "tests/support/ScopedOnDesktop.h"
 #include "tests/ui/panels/PanelTestSupport.h"
+#include "ui/look/CustomColourIds.h"
 #include "ui/look/KivLookAndFeel.h"
 #include "ui/panels/OutputRoutingComponent.h"
 #include "ui/panels/SystemComponent.h"
@@ -284,6 +286,43 @@ TEST (OutputRouting, ARebuildWhileTheBoxIsUpLeavesTheAnswerHarmless)
     EXPECT_EQ (kiv.page->getRoutingTabBuilds(), builds + 1) << "rebuilt while the box was up";
     EXPECT_TRUE (model.isStereo()) << "the answer of a row that is gone is dropped";
     EXPECT_EQ (kiv.page->getRoutingTabs()->getCurrentTabIndex(), 1);
+}
+
+TEST (OutputRouting, EveryPairNameStaysInsideItsPill)
+{
+    SystemPage kiv;
+    kiv.setRate (48000);
+    kiv.system().setOpticalOutputMode (0, SystemModel::adat);
+    kiv.system().setOpticalOutputMode (1, SystemModel::adat);
+    ASSERT_EQ (kiv.page->getRoutingTabs()->getNumTabs(), 4);
+
+    // The name's pill in its 50 by 20 button spans (5.5, 1.5) to (45.5, 19.5); the text keeps
+    // a pixel and a half from its outline.
+    juce::Path inside;
+    inside.addRoundedRectangle (7.0f, 3.0f, 37.0f, 15.0f, 7.5f);
+
+    int named = 0;
+    for (int t = 0; t < 3; ++t)
+    {
+        auto& routing = kiv.tab (t);
+        for (int r = 0; r < routing.getNumRows(); ++r)
+        {
+            auto& name = routing.getRow (r).getRow (0).getNameButton();
+            if (name.getButtonText().isEmpty())
+                continue;
+            ++named;
+            ASSERT_EQ (name.getBounds().getWidth(), 50);
+            ASSERT_EQ (name.getBounds().getHeight(), 20);
+
+            // Painted over the pill's own colour, only the text stands out.
+            const auto pill = name.findColour (CustomColourIds::buttonFrameOffColourId);
+            const auto picture = testsupport::paintedOver (name, pill);
+            const auto isInk = [pill] (juce::Colour c) { return testsupport::differsFrom (c, pill, 8); };
+            EXPECT_FALSE (testsupport::inkBounds (picture, picture.getBounds(), isInk).isEmpty()) << name.getButtonText();
+            EXPECT_EQ (testsupport::inkOutside (picture, inside, isInk), 0) << name.getButtonText();
+        }
+    }
+    EXPECT_EQ (named, 12) << "1 + 2 to 23 + 24";
 }
 
 //==============================================================================
