@@ -7,6 +7,7 @@
 #include "ui/look/AccessibilityAnnouncer.h"
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/KivLookAndFeel.h"
+#include "ui/look/QoroModernLookAndFeel.h"
 #include "ui/panels/InputControlComponent.h"
 #include "ui/panels/StereoInputControlComponent.h"
 
@@ -157,7 +158,7 @@ TEST (PreampLayout, ButtonsLeftKnobRightLabelUnderTheKnob)
 
     for (auto* strip : { &withInst, &plain })
     {
-        EXPECT_EQ (strip->getGainLabel().getBounds(), juce::Rectangle<int> (50, 56, 46, 10));
+        EXPECT_EQ (strip->getGainLabel().getBounds(), juce::Rectangle<int> (50, 60, 46, 10));
         EXPECT_EQ (strip->getGainKnob().getBounds(), juce::Rectangle<int> (43, 0, 60, 60));
         EXPECT_EQ (strip->getGainLabel().getText(), "GAIN");
         EXPECT_FALSE (strip->getGainLabel().isAccessible());
@@ -197,4 +198,26 @@ TEST (PreampLook, TheButtonTextsKeepAMarginInsideTheirCircles)
         EXPECT_GE ((float) ink.getX(), circle.getX() + 3.5f) << button.getButtonText() << " " << c.diameter;
         EXPECT_LE ((float) ink.getRight(), circle.getRight() - 3.5f) << button.getButtonText() << " " << c.diameter;
     }
+}
+
+TEST (PreampLook, TheGainCaptionStaysClearOfTheKnobsLabels)
+{
+    testsupport::ScopedDefaultLook<QoroModernLookAndFeel> look;
+    ConnectedInterface kiv ("kiv16");
+    InputControlComponent strip (&kiv.inputControl(), 0, 2);
+    auto& knob = strip.getGainKnob();
+    auto& caption = strip.getGainLabel();
+
+    // The knob's "∞" and "0" are the only ink in its bottom fifth.
+    const auto knobPicture = knob.createComponentSnapshot (knob.getLocalBounds(), true, 1.0f);
+    const auto isInk = [] (juce::Colour c) { return c.getAlpha() > 40; };
+    const auto labels = testsupport::inkBounds (knobPicture, knob.getLocalBounds().removeFromBottom (knob.getHeight() / 5), isInk)
+                            .translated (knob.getX(), knob.getY());
+    const auto captionPicture = caption.createComponentSnapshot (caption.getLocalBounds(), true, 1.0f);
+    const auto text = testsupport::inkBounds (captionPicture, captionPicture.getBounds(), isInk).translated (caption.getX(), caption.getY());
+
+    ASSERT_FALSE (labels.isEmpty());
+    ASSERT_FALSE (text.isEmpty());
+    EXPECT_FALSE (labels.intersects (text)) << "knob labels " << labels.toString() << ", caption " << text.toString();
+    EXPECT_LE (text.getBottom(), strip.getHeight());
 }
