@@ -102,6 +102,15 @@ struct SystemPage
         system().timerCallback();
     }
 
+    /** Both optical outputs in ADAT format at the rate: every digital tab there is. */
+    void withAdatOutputs (int rate) const
+    {
+        setRate (rate);
+        system().setOpticalOutputMode (0, SystemModel::adat);
+        system().setOpticalOutputMode (1, SystemModel::adat);
+        ASSERT_EQ (page->getRoutingTabs()->getNumTabs(), 4);
+    }
+
     OutputRoutingComponent& tab (int index) const
     {
         auto* routing = dynamic_cast<OutputRoutingComponent*> (page->getRoutingTabs()->getTabContentComponent (index));
@@ -291,10 +300,7 @@ TEST (OutputRouting, ARebuildWhileTheBoxIsUpLeavesTheAnswerHarmless)
 TEST (OutputRouting, EveryPairNameStaysInsideItsPill)
 {
     SystemPage kiv;
-    kiv.setRate (48000);
-    kiv.system().setOpticalOutputMode (0, SystemModel::adat);
-    kiv.system().setOpticalOutputMode (1, SystemModel::adat);
-    ASSERT_EQ (kiv.page->getRoutingTabs()->getNumTabs(), 4);
+    kiv.withAdatOutputs (48000);
 
     // The name's pill in its 50 by 20 button spans (5.5, 1.5) to (45.5, 19.5); the text keeps
     // a pixel and a half from its outline.
@@ -355,10 +361,7 @@ TEST (SystemPage, DigitalTabsFollowFormatsAndRate)
 TEST (SystemPage, OnlyABandChangeRebuildsTheTabsAndTheSelectedTabStays)
 {
     SystemPage kiv;
-    kiv.setRate (44100);
-    kiv.system().setOpticalOutputMode (0, SystemModel::adat);
-    kiv.system().setOpticalOutputMode (1, SystemModel::adat);
-    ASSERT_EQ (kiv.page->getRoutingTabs()->getNumTabs(), 4);
+    kiv.withAdatOutputs (44100);
     kiv.page->getRoutingTabs()->setCurrentTabIndex (2);
     const int builds = kiv.page->getRoutingTabBuilds();
 
