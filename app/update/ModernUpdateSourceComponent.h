@@ -17,12 +17,11 @@ public:
     void resized() override;
 
 private:
-    static constexpr juce::uint32 optionColour = 0xff2fb4e8;
-
     juce::Label heading { "Heading Label", "UPDATE FIRMWARE" };
-    ModernToggleButton webOption { juce::Colour (optionColour), juce::String() };
+    // The options take the look's button colour, as the buttons beside them do.
+    ModernToggleButton webOption { findColour (juce::TextButton::buttonColourId), juce::String() };
     juce::Label webLabel { "Web Update Label", TRANS ("Latest release from the Tessmar website") };
-    ModernToggleButton fileOption { juce::Colour (optionColour), juce::String() };
+    ModernToggleButton fileOption { findColour (juce::TextButton::buttonColourId), juce::String() };
     juce::Label fileLabel { "File Update Label", TRANS ("From file:") };
     BrowseButton browseButton;
     IlluminatedButton nextButton { "NEXT", 0 };

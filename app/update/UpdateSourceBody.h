@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/update/FirmwarePathEditor.h"
 #include "app/update/UpdateSourceInterface.h"
 #include "app/update/UpdateSourceListener.h"
 
@@ -49,7 +50,7 @@ protected:
     void cancelClicked();
 
     juce::Label versionLabel { "Web Version Number Label", TRANS ("v1.1.1") };
-    juce::TextEditor pathEditor { "new text editor" };
+    FirmwarePathEditor pathEditor { "new text editor" };
 
 private:
     const juce::String product, component;

@@ -394,10 +394,69 @@ void KivLookAndFeel::drawIlluminatedButtonText (Graphics& g, IlluminatedButton& 
     if (w - 2 * leftIndent <= 0)
         return;
 
-    g.setFont (font);
+    const Rectangle<int> area (leftIndent, yIndent, w - 2 * leftIndent, h - 2 * yIndent);
+    const auto& text = button.getButtonText();
     g.setColour (textColour);
-    g.drawFittedText (button.getButtonText(), leftIndent, yIndent, w - 2 * leftIndent, h - 2 * yIndent,
-                      Justification::centred, 2);
+
+    // A text that stays on one line (no break, and one word or no room for two lines) is kept
+    // inside the pill or circle, clear of its rounded ends, with the font made smaller as far
+    // as it takes.
+    const auto pill = pillBounds (buttonBox (button.getLocalBounds(), button.getProperties().contains (PainterProperties::aspect),
+                                             props.aspectValue));
+    const bool oneLine = ! text.containsAnyOf ("\r\n") && (area.getHeight() < 16 || ! text.trim().containsAnyOf (" -\t"));
+    if (! pill.isEmpty() && oneLine)
+    {
+        const auto line = textLineInPill (font, text, pill, (float) area.getWidth());
+        g.setFont (line.font);
+        FittedText::drawLine (g, text, area.toFloat().withWidth (line.width).withX (pill.getCentreX() - line.width / 2.0f),
+                              Justification::centred);
+        return;
+    }
+
+    g.setFont (font);
+    g.drawFittedText (text, area, Justification::centred, 2);
+}
+
+KivLookAndFeel::PillTextLine KivLookAndFeel::textLineInPill (const Font& font, const String& text, Rectangle<float> pill,
+                                                             float availableWidth)
+{
+    constexpr float margin = 3.0f; // between the ink and the outline
+
+    GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text.trim(), 0.0f, 0.0f);
+    Path outline;
+    glyphs.createPath (outline);
+    const auto ink = outline.getBounds();
+
+    // The line is centred on its box, whose middle lies between the ascent above the baseline
+    // and the descent below it; the ink's reach from that middle scales with the font.
+    const auto middle = (font.getDescent() - font.getAscent()) / 2.0f;
+    const auto reach = jmax (std::abs (ink.getY() - middle), std::abs (ink.getBottom() - middle));
+    const auto squashed = ink.getWidth() * Font::getDefaultMinimumHorizontalScaleFactor();
+    const auto radius = pill.getHeight() / 2.0f - margin;
+    const auto straight = pill.getWidth() - pill.getHeight();
+
+    // The width free at the ink's top and bottom when the font is scaled by s.
+    const auto roomAt = [&] (float s) {
+        const auto r = reach * s;
+        return straight + 2.0f * std::sqrt (jmax (0.0f, radius * radius - r * r));
+    };
+
+    const auto fits = [&] (float s) { return squashed * s <= jmin (availableWidth, roomAt (s)); };
+
+    auto scale = 1.0f;
+    if (! fits (1.0f))
+    {
+        auto low = 0.0f, high = 1.0f;
+        for (int i = 0; i < 16; ++i)
+        {
+            const auto mid = (low + high) / 2.0f;
+            (fits (mid) ? low : high) = mid;
+        }
+        scale = jmax (0.01f, low);
+    }
+
+    return { font.withHeight (font.getHeight() * scale), jmin (availableWidth, roomAt (scale)) };
 }
 
 void KivLookAndFeel::drawToggle (Graphics& g, ToggleButton& button, Colour circleColour, bool highlighted)

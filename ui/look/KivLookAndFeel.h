@@ -40,6 +40,17 @@ public:
     /** The text-button font height: max(0.33 h, 16) plus the button's "fontWeight". */
     static float textButtonFontHeight (int buttonHeight, double fontWeight) noexcept;
 
+    /** A button's one-line text in a pill or circle: the font, made smaller when the text does
+        not otherwise fit between the rounded ends, and the width the line may take there (at
+        most the width available). */
+    struct PillTextLine
+    {
+        juce::Font font;
+        float width;
+    };
+    static PillTextLine textLineInPill (const juce::Font& font, const juce::String& text, juce::Rectangle<float> pill,
+                                        float availableWidth);
+
     /** The knob value in dot steps (18 at full scale), in eighths. */
     static float dotValue (float proportion) noexcept;
 

@@ -126,8 +126,9 @@ void InputControlComponent::resized()
         phantomButton.setBounds (above.withSizeKeepingCentre (side, side));
     }
 
+    // The caption sits at the very bottom, under the knob's own end labels rather than over them.
     const int labelHeight = juce::jmin (10, inner.getHeight());
-    gainLabel.setBounds (right.withTop (right.getBottom() - labelHeight));
+    gainLabel.setBounds (right.withTop (bounds.getBottom() - labelHeight).withHeight (labelHeight));
 
     const auto knobArea = right.withTrimmedBottom (labelHeight);
     const int knobSide = juce::jmax (0, juce::jmin (inner.getHeight() - 10, right.getWidth())) + 14;

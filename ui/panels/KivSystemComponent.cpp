@@ -280,8 +280,9 @@ void KivSystemComponent::setUpGrid()
                             .withJustifySelf (juce::GridItem::JustifySelf::start)
                             .withAlignSelf (juce::GridItem::AlignSelf::center)
                             .withMargin (Margin (-8)));
-        grid.items.add (placed (*phantomButtons[(size_t) i], 5, first, 5, first).withMargin (Margin (1)));
-        grid.items.add (placed (*muteButtons[(size_t) i], 5, first + 1, 5, first + 1).withMargin (Margin (1)));
+        // 8 pixels lower than the row (same size), so the knob's end labels and the number above stay free.
+        grid.items.add (placed (*phantomButtons[(size_t) i], 5, first, 5, first).withMargin (Margin (9, 1, -7, 1)));
+        grid.items.add (placed (*muteButtons[(size_t) i], 5, first + 1, 5, first + 1).withMargin (Margin (9, 1, -7, 1)));
     }
     if (numInputs > 0)
         grid.items.add (placed (trimWiseButton, 5, 4, 5, 7)

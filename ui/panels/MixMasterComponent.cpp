@@ -363,6 +363,7 @@ void MixMasterComponent::setActive (bool active)
             titleEnd = CustomLookAndFeel::colourOr (*this, CustomColourIds::channelColourBaseId + outputIndex / 2, juce::Colours::white);
         animating = true;
         layoutAnimator.animate (expandBatch);
+        historyMeter.setVisible (expandedTable[historyChild].alpha > 0.0f);
         levelBar.setVisible (false);
         activateButton.setVisible (false);
         activateButton.setAccessible (false);
@@ -401,6 +402,8 @@ void MixMasterComponent::timerCallback()
         }
         if (isEightChannel())
             typeLabel.setVisible (expanded);
+        // Faded out, the history meter (opaque) must not stay over the thin level bar.
+        historyMeter.setVisible ((expanded ? expandedTable : collapsedTable)[historyChild].alpha > 0.0f);
         setOpaque (true);
         stopTimer();
     }

@@ -123,7 +123,8 @@ void MixerChannelStripComponent::resized()
         layOutOptionalRow (optionalRow.getLocalBounds());
     }
 
-    layOutPanBand (r.removeFromTop (panBandHeight));
+    const auto panBand = r.removeFromTop (panBandHeight);
+    layOutPanBand (panBand);
 
     setLinkRowY (r.getY());
     r.removeFromTop (linkRowHeight);
@@ -137,6 +138,43 @@ void MixerChannelStripComponent::resized()
     }
 
     placeLoopBackIndicator (isMono());
+    keepLoopBackIndicatorOffTheKnobs (panBand);
 
     flexBox.performLayout (r);
+}
+
+void MixerChannelStripComponent::keepLoopBackIndicatorOffTheKnobs (juce::Rectangle<int> panBand)
+{
+    auto* marker = getLoopBackIndicator();
+    if (marker == nullptr || marker->getBounds().isEmpty())
+        return;
+
+    constexpr int margin = 2;
+    const auto bounds = marker->getBounds();
+    int ringTop = panBand.getBottom();
+    bool covers = false;
+
+    for (size_t i = 0; i < channels.size(); ++i)
+    {
+        // The looks draw a knob's ring 10 pixels inside its bounds.
+        const auto ring = getChannelControls ((int) i).getPanSlider().getBounds().reduced (10).toFloat();
+        if (ring.isEmpty())
+            continue;
+        const auto radius = juce::jmin (ring.getWidth(), ring.getHeight()) / 2.0f;
+        const auto centre = ring.getCentre();
+        const auto nearest = juce::Point<float> (juce::jlimit ((float) bounds.getX(), (float) bounds.getRight(), centre.x),
+                                                 juce::jlimit ((float) bounds.getY(), (float) bounds.getBottom(), centre.y));
+        covers = covers || nearest.getDistanceFrom (centre) < radius + (float) margin;
+        ringTop = juce::jmin (ringTop, (int) (centre.y - radius));
+    }
+
+    // Reaching into the band from above, it would also cover the name or the optional row.
+    const bool straddles = bounds.getY() < panBand.getY() && bounds.getBottom() > panBand.getY();
+    if (! covers && ! straddles)
+        return;
+
+    const auto space = juce::Rectangle<int>::leftTopRightBottom (bounds.getX(), panBand.getY() + margin, bounds.getRight(),
+                                                                 juce::jmax (panBand.getY() + margin, ringTop - margin));
+    const int side = juce::jmin (bounds.getWidth(), bounds.getHeight(), space.getHeight());
+    marker->setBounds (juce::Rectangle<int> (side, side).withCentre ({ bounds.getCentreX(), space.getCentreY() }));
 }

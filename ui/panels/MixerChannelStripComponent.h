@@ -41,6 +41,11 @@ protected:
 private:
     void describe (IlluminatedButton& button, const juce::String& word);
 
+    /** Where the look's place for the loop-back marker would cover a pan knob's ring, or
+        reach into the pan band from above it, the marker moves into the space between the top
+        of the pan band and the rings, made smaller when the space is smaller than it. */
+    void keepLoopBackIndicatorOffTheKnobs (juce::Rectangle<int> panBand);
+
     IlluminatedButton soloButton, muteButton;
     juce::Component optionalRow;
     const bool showSoloMute;

@@ -1,12 +1,15 @@
 #include "ui/panels/kivMonitorControls.h"
 
 #include "products/ProductResources.h"
+#include "ui/look/CustomColourIds.h"
+#include "ui/look/CustomLookAndFeel.h"
 
 kivMonitorControls::kivMonitorControls (MonitorControllerModel* monitorController) : monitor (monitorController)
 {
     logo = createFamilyLogo();
     if (logo != nullptr)
         addAndMakeVisible (*logo);
+    colourLogo();
 }
 
 kivMonitorControls::~kivMonitorControls() = default;
@@ -31,4 +34,32 @@ void kivMonitorControls::resized()
     const auto box = area.removeFromBottom (juce::jmin (85, area.getHeight()));
     if (! box.isEmpty())
         logo->setTransformToFit (box.toFloat(), juce::RectanglePlacement::centred);
+}
+
+void kivMonitorControls::lookAndFeelChanged()
+{
+    colourLogo();
+}
+
+void kivMonitorControls::parentHierarchyChanged()
+{
+    colourLogo();
+}
+
+void kivMonitorControls::colourLogo()
+{
+    if (logo == nullptr)
+        return;
+
+    // The monitor section fills the panel behind it.
+    const auto panel = CustomLookAndFeel::colourOr (*this, CustomColourIds::monitorSectionColourId, juce::Colour (0xff262626));
+    const auto wanted = panel.getPerceivedBrightness() > 0.5f
+                            ? CustomLookAndFeel::colourOr (*this, CustomColourIds::backgroundColourId, juce::Colours::black)
+                            : juce::Colours::white;
+    if (wanted == logoColour)
+        return;
+
+    logo->replaceColour (logoColour, wanted);
+    logoColour = wanted;
+    repaint();
 }

@@ -19,10 +19,16 @@ public:
     juce::Drawable* getLogo() const noexcept { return logo.get(); }
 
     void resized() override;
+    void lookAndFeelChanged() override;
+    void parentHierarchyChanged() override;
 
 private:
+    /** The logo is drawn white; on a light panel it takes the look's dark background colour. */
+    void colourLogo();
+
     MonitorControllerModel* monitor;
     std::unique_ptr<juce::Drawable> logo;
+    juce::Colour logoColour { juce::Colours::white };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (kivMonitorControls)
 };

@@ -5,6 +5,7 @@
 #include "app/dialogs/GenericDialogueWindow.h"
 #include "app/dialogs/ModernGenericDialogueComponent.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/PixelFacts.h"
 #include "ui/look/QoroModernLookAndFeel.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +288,30 @@ TEST (MessageBox, ClassicBodyLayout)
     EXPECT_EQ (body.getOkButton().getBounds(), Rectangle<int> (237, 216, 120, 60));
     auto image = body.createComponentSnapshot (body.getLocalBounds(), true, 1.0f);
     EXPECT_EQ (image.getPixelAt (200, 2).getAlpha(), 255);   // the background picture covers the body
+}
+
+TEST (MessageBox, ClassicBackgroundLeavesTheButtonsFree)
+{
+    GenericDialogueComponent body ("Title", "Message");
+    body.getCancelButton().setVisible (false);
+    body.getOkButton().setVisible (false);
+    const auto image = body.createComponentSnapshot (body.getLocalBounds(), true, 1.0f);
+
+    // Under the buttons (whose pictures have transparent corners) the background is only its
+    // smooth vertical shade: no separator line, no dot.
+    for (juce::Component* button : { static_cast<juce::Component*> (&body.getCancelButton()), static_cast<juce::Component*> (&body.getOkButton()) })
+    {
+        const auto area = button->getBounds();
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
+                ASSERT_FALSE (testsupport::differsFrom (pixel, image.getPixelAt (area.getX(), y), 3))
+                    << button->getName() << " at " << x << ", " << y;
+                ASSERT_FALSE (testsupport::differsFrom (pixel, image.getPixelAt (x, y - 1), 3))
+                    << button->getName() << " at " << x << ", " << y;
+            }
+    }
 }
 
 TEST (MessageBox, DeletedDuringItsModalRunEndsTheRun)

@@ -5,10 +5,13 @@
 
 #include "tests/models/TestProduct.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/PixelFacts.h"
+#include "tests/support/ScopedDefaultLook.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/look/AccessibilityAnnouncer.h"
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/CustomLookAndFeel.h"
+#include "ui/look/QoroModernLookAndFeel.h"
 #include "ui/panels/InputControlComponent.h"
 #include "ui/panels/MonoChannelComponent.h"
 #include "ui/panels/StereoChannelComponent.h"
@@ -306,6 +309,58 @@ TEST (ChannelStrip, LoopBackMarkerOnlyWhereTheDeviceHasTheLoopBackPair)
     StereoChannelComponent pair (0, true, noLoopBack.input (4), noLoopBack.input (5), true);
     EXPECT_EQ (pc.getLoopBackIndicator(), nullptr);
     EXPECT_EQ (pair.getLoopBackIndicator(), nullptr);
+}
+
+TEST (ChannelStrip, TheModernLoopBackMarkerSitsClearAboveThePanKnob)
+{
+    testsupport::ScopedDefaultLook<QoroModernLookAndFeel> look;
+    ConnectedInterface kiv8 ("kiv8"), kiv16 ("kiv16");
+
+    // A playback channel of the KIV 8 (pan band from 55) and a rack microphone with the
+    // optional row (pan band from 85); the knob's ring is drawn 10 pixels inside its bounds.
+    struct Case { ConnectedInterface& kiv; int input; QoroTypes::RoutingSource source; bool optionalRow; int bandTop; };
+    const Case cases[] = { { kiv8, 4, { 0, 0 }, false, 55 }, { kiv16, 0, { 5, 0 }, true, 85 } };
+    for (auto& c : cases)
+    {
+        MonoChannelComponent strip (0, true, c.kiv.input (c.input), true);
+        if (c.optionalRow)
+            strip.addOptionalControls();
+        strip.setSize (100, 640);
+        auto* marker = strip.getLoopBackIndicator();
+        ASSERT_NE (marker, nullptr);
+
+        const auto render = [&strip] (bool active, ConnectedInterface& kiv, QoroTypes::RoutingSource source)
+        {
+            kiv.device->setLoopBackSource (active ? source : QoroTypes::RoutingSource { 3, 3 });
+            juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
+            return strip.createComponentSnapshot (strip.getLocalBounds(), true, 1.0f);
+        };
+        const auto without = render (false, c.kiv, c.source);
+        const auto with = render (true, c.kiv, c.source);
+        ASSERT_TRUE (marker->isActive());
+        ASSERT_EQ (marker->getAlpha(), 1.0f);
+
+        const auto ring = strip.getChannelControls (0).getPanSlider().getBounds().reduced (10);
+        const auto bounds = marker->getBounds();
+        SCOPED_TRACE (testing::Message() << "input " << c.input << " marker " << bounds.toString() << " ring " << ring.toString());
+        EXPECT_LE (bounds.getBottom(), ring.getY()) << "above the ring";
+        EXPECT_GE (bounds.getY(), c.bandTop) << "below the name and the optional row";
+        EXPECT_GE (bounds.getWidth(), 20);
+
+        // Every pixel of the marker's own picture shows in the strip: nothing covers it.
+        const auto alone = marker->createComponentSnapshot (marker->getLocalBounds(), true, 1.0f);
+        int ink = 0, shown = 0;
+        for (int y = 0; y < alone.getHeight(); ++y)
+            for (int x = 0; x < alone.getWidth(); ++x)
+                if (alone.getPixelAt (x, y).getAlpha() > 200)
+                {
+                    ++ink;
+                    const auto at = bounds.getPosition() + juce::Point<int> (x, y);
+                    shown += testsupport::differsFrom (with.getPixelAt (at.x, at.y), without.getPixelAt (at.x, at.y), 8) ? 1 : 0;
+                }
+        EXPECT_GT (ink, 20);
+        EXPECT_GE (shown, ink * 9 / 10);
+    }
 }
 
 TEST (TalkbackStrip, FaderAndPanOnlyOffTheMainMixAndBothButtonsOnKiv8)

@@ -1,8 +1,13 @@
 // The preamp strip and the stereo pair on real input-control models over simulated
 // interfaces: what the controls write, what a poll shows, and the layout.
 
+#include "tests/support/PixelFacts.h"
+#include "tests/support/ScopedDefaultLook.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/look/AccessibilityAnnouncer.h"
+#include "ui/look/CustomColourIds.h"
+#include "ui/look/KivLookAndFeel.h"
+#include "ui/look/QoroModernLookAndFeel.h"
 #include "ui/panels/InputControlComponent.h"
 #include "ui/panels/StereoInputControlComponent.h"
 
@@ -153,9 +158,66 @@ TEST (PreampLayout, ButtonsLeftKnobRightLabelUnderTheKnob)
 
     for (auto* strip : { &withInst, &plain })
     {
-        EXPECT_EQ (strip->getGainLabel().getBounds(), juce::Rectangle<int> (50, 56, 46, 10));
+        EXPECT_EQ (strip->getGainLabel().getBounds(), juce::Rectangle<int> (50, 60, 46, 10));
         EXPECT_EQ (strip->getGainKnob().getBounds(), juce::Rectangle<int> (43, 0, 60, 60));
         EXPECT_EQ (strip->getGainLabel().getText(), "GAIN");
         EXPECT_FALSE (strip->getGainLabel().isAccessible());
     }
+}
+
+TEST (PreampLook, TheButtonTextsKeepAMarginInsideTheirCircles)
+{
+    testsupport::ScopedDefaultLook<KivLookAndFeel> look;
+    ConnectedInterface kiv ("kiv16");
+    InputControlComponent withInst (&kiv.inputControl(), 0, 2);
+    InputControlComponent plain (&kiv.inputControl(), 4, 2);
+
+    // The product look's circles: 25 across in the 35-pixel buttons, 36 in the 46-pixel one.
+    const struct { IlluminatedButton* button; float diameter; } cases[] = {
+        { &withInst.getPhantomButton(), 25.0f },
+        { withInst.getInstrumentButton(), 25.0f },
+        { &plain.getPhantomButton(), 36.0f },
+    };
+    for (auto& c : cases)
+    {
+        auto& button = *c.button;
+        ASSERT_FALSE (button.getToggleState());
+        const auto fill = button.findColour (CustomColourIds::buttonFrameOffColourId);
+        const auto picture = testsupport::paintedOver (button, fill);
+        const auto isInk = [fill] (juce::Colour colour) { return testsupport::differsFrom (colour, fill, 8); };
+
+        // Clear of the circle all round, and three and a half pixels or more from it at the
+        // sides, as the S, M and TB circles are.
+        const auto circle = juce::Rectangle<float> (c.diameter, c.diameter)
+                                .withCentre (button.getLocalBounds().toFloat().getCentre() + juce::Point<float> (0.5f, 0.5f));
+        juce::Path inside;
+        inside.addEllipse (circle.reduced (2.5f));
+        const auto ink = testsupport::inkBounds (picture, picture.getBounds(), isInk);
+        EXPECT_FALSE (ink.isEmpty()) << button.getButtonText();
+        EXPECT_EQ (testsupport::inkOutside (picture, inside, isInk), 0) << button.getButtonText() << " " << c.diameter;
+        EXPECT_GE ((float) ink.getX(), circle.getX() + 3.5f) << button.getButtonText() << " " << c.diameter;
+        EXPECT_LE ((float) ink.getRight(), circle.getRight() - 3.5f) << button.getButtonText() << " " << c.diameter;
+    }
+}
+
+TEST (PreampLook, TheGainCaptionStaysClearOfTheKnobsLabels)
+{
+    testsupport::ScopedDefaultLook<QoroModernLookAndFeel> look;
+    ConnectedInterface kiv ("kiv16");
+    InputControlComponent strip (&kiv.inputControl(), 0, 2);
+    auto& knob = strip.getGainKnob();
+    auto& caption = strip.getGainLabel();
+
+    // The knob's "∞" and "0" are the only ink in its bottom fifth.
+    const auto knobPicture = knob.createComponentSnapshot (knob.getLocalBounds(), true, 1.0f);
+    const auto isInk = [] (juce::Colour c) { return c.getAlpha() > 40; };
+    const auto labels = testsupport::inkBounds (knobPicture, knob.getLocalBounds().removeFromBottom (knob.getHeight() / 5), isInk)
+                            .translated (knob.getX(), knob.getY());
+    const auto captionPicture = caption.createComponentSnapshot (caption.getLocalBounds(), true, 1.0f);
+    const auto text = testsupport::inkBounds (captionPicture, captionPicture.getBounds(), isInk).translated (caption.getX(), caption.getY());
+
+    ASSERT_FALSE (labels.isEmpty());
+    ASSERT_FALSE (text.isEmpty());
+    EXPECT_FALSE (labels.intersects (text)) << "knob labels " << labels.toString() << ", caption " << text.toString();
+    EXPECT_LE (text.getBottom(), strip.getHeight());
 }

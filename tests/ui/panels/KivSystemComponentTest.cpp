@@ -6,6 +6,8 @@
 #include "tests/ui/panels/PresetPageTestSupport.h"
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/KivLookAndFeel.h"
+#include "ui/look/QoroModernLookAndFeel.h"
+#include "tests/support/PixelFacts.h"
 
 using namespace presetpagetests;
 using modeltests::Write;
@@ -428,4 +430,35 @@ TEST_F (DrawnKivSystemPanel, TheKnobIsCentredAtTheLargestSize)
     EXPECT_GT (knob.getWidth(), 300);
     const auto left = p.panel->getGainSlider (0).getBounds(), right = p.panel->getGainSlider (1).getBounds();
     EXPECT_NEAR (left.getCentreX() + right.getCentreX(), 980, 2) << "the gain knobs lie symmetric";
+}
+
+TEST (KivSystemPanel, InTheModernLookThe48VAndMRowLeavesTheNumbersAndKnobLabelsFree)
+{
+    testsupport::ScopedDefaultLook<QoroModernLookAndFeel> look;
+    Kiv4Panel p;
+    auto& panel = *p.panel;
+    const auto isInk = [] (juce::Colour c) { return c.getAlpha() > 40; };
+    const auto inkIn = [&] (juce::Component& c, juce::Rectangle<int> area)
+    {
+        const auto picture = c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
+        return panel.getLocalArea (&c, testsupport::inkBounds (picture, area, isInk));
+    };
+
+    for (int input = 0; input < 2; ++input)
+    {
+        auto& knob = panel.getGainSlider (input);
+        auto& number = panel.getGainLabel (input);
+        // The knob's "∞" and "0" sit in its bottom rows, under the ring.
+        const auto knobLabels = inkIn (knob, knob.getLocalBounds().removeFromBottom (14));
+        const auto numberInk = inkIn (number, number.getLocalBounds());
+        ASSERT_FALSE (knobLabels.isEmpty()) << input;
+        ASSERT_FALSE (numberInk.isEmpty()) << input;
+
+        for (auto* button : { &panel.getPhantomButton (input), &panel.getMuteButton (input) })
+        {
+            EXPECT_FALSE (button->getBounds().intersects (knobLabels.expanded (2))) << input << " " << button->getBounds().toString() << " " << knobLabels.toString();
+            EXPECT_FALSE (button->getBounds().intersects (numberInk.expanded (2))) << input << " " << button->getBounds().toString() << " " << numberInk.toString();
+            EXPECT_LE (button->getBottom(), panel.getLinkButton (0)->getBottom());
+        }
+    }
 }

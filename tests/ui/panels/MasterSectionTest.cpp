@@ -8,6 +8,7 @@
 #include "products/Kiv4ProductDefinition.h"
 #include "tests/models/TestProduct.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/PixelFacts.h"
 #include "tests/support/RepaintCounter.h"
 #include "tests/support/ScopedDefaultLook.h"
 #include "tests/support/ScopedOnDesktop.h"
@@ -390,6 +391,43 @@ TEST (MasterSection, PaintsTheActiveStripDarkAndTheCollapsedOnesInThePanelColour
     EXPECT_EQ (picture.getPixelAt (219, 300), colour (CustomColourIds::masterSectionColourId));
     EXPECT_EQ (picture.getPixelAt (7, 120), colour (CustomColourIds::darkBackgroundColourId)) << "the expanded main mix";
     EXPECT_EQ (picture.getPixelAt (7, 253 + 6), colour (CustomColourIds::panelBackgroundColourId)) << "a collapsed cue";
+}
+
+TEST (MasterSection, EveryOpaquePartPaintsAllItsPixels)
+{
+    testsupport::ScopedDefaultLook<KivLookAndFeel> look;
+    for (const char* model : { "kiv16", "kiv8" })
+        for (int active : { 0, 2 })
+        {
+            Section s (model);
+            s.section->setBounds (0, 0, 220, 653);
+            s.section->setActiveMix (active);
+            settle (*s.section);
+
+            // An opaque component is painted without what lies behind it: whatever it leaves
+            // shows stale pixels in a live window.
+            std::function<void (juce::Component&)> check = [&] (juce::Component& c)
+            {
+                if (c.isOpaque() && c.isVisible() && ! c.getBounds().isEmpty())
+                    EXPECT_EQ (testsupport::unpaintedPixels (c), 0)
+                        << model << " active " << active << ": " << c.getName() << " " << c.getBounds().toString();
+                for (auto* child : c.getChildren())
+                    check (*child);
+            };
+            check (*s.section);
+        }
+
+    // Collapsed and expanded again, the main mix shows its level history once more.
+    Section s ("kiv16");
+    s.section->setBounds (0, 0, 220, 653);
+    s.section->setActiveMix (2);
+    settle (*s.section);
+    EXPECT_FALSE (s.strip (0).getHistoryMeter().isVisible());
+    EXPECT_TRUE (s.strip (0).getLevelBar().isVisible());
+    s.section->setActiveMix (0);
+    settle (*s.section);
+    EXPECT_TRUE (s.strip (0).getHistoryMeter().isVisible());
+    EXPECT_EQ (s.strip (0).getHistoryMeter().getAlpha(), 1.0f);
 }
 
 TEST (MasterSection, AMeterTickRepaintsOnlyTheMeters)

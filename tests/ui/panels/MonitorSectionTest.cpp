@@ -5,7 +5,11 @@
 #include "models/MonitorControllerModel.h"
 #include "products/CommandIds.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/ScopedDefaultLook.h"
 #include "tests/support/SimulatedInterfaces.h"
+#include "ui/look/CustomColourIds.h"
+#include "ui/look/KivLookAndFeel.h"
+#include "ui/look/QoroModernLookAndFeel.h"
 
 #include "ui/panels/PanelCommandManager.h"
 #include "tests/ui/panels/PanelTestSupport.h"
@@ -446,4 +450,43 @@ TEST (MonitorSection, RegistersItsViewCommandsWithTheApplicationsManager)
     }
     EXPECT_EQ (manager.getKeyMappings()->findCommandForKeyPress (juce::KeyPress ('2', juce::ModifierKeys::commandModifier, 0)),
                0x2000A);
+}
+
+namespace
+{
+/** The largest difference in perceived brightness between a pixel of the area and the colour. */
+float strongestContrast (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    float best = 0.0f;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            best = juce::jmax (best, std::abs (image.getPixelAt (x, y).getPerceivedBrightness() - colour.getPerceivedBrightness()));
+    return best;
+}
+
+/** The KIV 8's monitor panel in the look, painted over the monitor section's fill. */
+template <class Look>
+float logoContrast()
+{
+    testsupport::ScopedDefaultLook<Look> look;
+    juce::Component section;
+    kivMonitorControls controls (nullptr);
+    section.setSize (200, 180);
+    section.addAndMakeVisible (controls);
+    controls.setBounds (section.getLocalBounds());
+    const auto fill = look->findColour (CustomColourIds::monitorSectionColourId);
+
+    juce::Image image (juce::Image::ARGB, 200, 180, true);
+    juce::Graphics g (image);
+    g.fillAll (fill);
+    section.paintEntireComponent (g, true);
+    return strongestContrast (image, controls.getLogo()->getBoundsInParent(), fill);
+}
+} // namespace
+
+TEST (KivMonitorControls, TheLogoStandsOutOnThePanelOfEitherLook)
+{
+    EXPECT_GT (logoContrast<QoroModernLookAndFeel>(), 0.5f) << "on the modern look's light grey";
+    EXPECT_GT (logoContrast<KivLookAndFeel>(), 0.5f) << "on the product look's dark grey";
 }

@@ -11,9 +11,11 @@
 #include "products/KivRackProductDefinition.h"
 #include "products/ProductDefinitionBase.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/PixelFacts.h"
 #include "tests/support/ScopedDefaultLook.h"
 #include "tests/support/ScopedOnDesktop.h"
 #include "tests/ui/panels/PanelTestSupport.h"
+#include "ui/look/CustomColourIds.h"
 #include "ui/look/KivLookAndFeel.h"
 #include "ui/panels/OutputRoutingComponent.h"
 #include "ui/panels/SystemComponent.h"
@@ -99,6 +101,15 @@ struct SystemPage
     {
         ASSERT_EQ (UacLib::ClockManager::getInstance().setSampleRate (*kiv.topology, (uint32_t) rate), UacLib::statusSuccess);
         system().timerCallback();
+    }
+
+    /** Both optical outputs in ADAT format at the rate: every digital tab there is. */
+    void withAdatOutputs (int rate) const
+    {
+        setRate (rate);
+        system().setOpticalOutputMode (0, SystemModel::adat);
+        system().setOpticalOutputMode (1, SystemModel::adat);
+        ASSERT_EQ (page->getRoutingTabs()->getNumTabs(), 4);
     }
 
     OutputRoutingComponent& tab (int index) const
@@ -348,6 +359,40 @@ TEST (OutputRouting, TheRealBoxOffersCancelAndItsCancelWritesNothing)
     EXPECT_FALSE (sourceButton (row.getRow (0), "DAW\nTHRU").getToggleState());
 }
 
+TEST (OutputRouting, EveryPairNameStaysInsideItsPill)
+{
+    SystemPage kiv;
+    kiv.withAdatOutputs (48000);
+
+    // The name's pill in its 50 by 20 button spans (5.5, 1.5) to (45.5, 19.5); the text keeps
+    // a pixel and a half from its outline.
+    juce::Path inside;
+    inside.addRoundedRectangle (7.0f, 3.0f, 37.0f, 15.0f, 7.5f);
+
+    int named = 0;
+    for (int t = 0; t < 3; ++t)
+    {
+        auto& routing = kiv.tab (t);
+        for (int r = 0; r < routing.getNumRows(); ++r)
+        {
+            auto& name = routing.getRow (r).getRow (0).getNameButton();
+            if (name.getButtonText().isEmpty())
+                continue;
+            ++named;
+            ASSERT_EQ (name.getBounds().getWidth(), 50);
+            ASSERT_EQ (name.getBounds().getHeight(), 20);
+
+            // Painted over the pill's own colour, only the text stands out.
+            const auto pill = name.findColour (CustomColourIds::buttonFrameOffColourId);
+            const auto picture = testsupport::paintedOver (name, pill);
+            const auto isInk = [pill] (juce::Colour c) { return testsupport::differsFrom (c, pill, 8); };
+            EXPECT_FALSE (testsupport::inkBounds (picture, picture.getBounds(), isInk).isEmpty()) << name.getButtonText();
+            EXPECT_EQ (testsupport::inkOutside (picture, inside, isInk), 0) << name.getButtonText();
+        }
+    }
+    EXPECT_EQ (named, 12) << "1 + 2 to 23 + 24";
+}
+
 //==============================================================================
 TEST (SystemPage, DigitalTabsFollowFormatsAndRate)
 {
@@ -378,10 +423,7 @@ TEST (SystemPage, DigitalTabsFollowFormatsAndRate)
 TEST (SystemPage, OnlyABandChangeRebuildsTheTabsAndTheSelectedTabStays)
 {
     SystemPage kiv;
-    kiv.setRate (44100);
-    kiv.system().setOpticalOutputMode (0, SystemModel::adat);
-    kiv.system().setOpticalOutputMode (1, SystemModel::adat);
-    ASSERT_EQ (kiv.page->getRoutingTabs()->getNumTabs(), 4);
+    kiv.withAdatOutputs (44100);
     kiv.page->getRoutingTabs()->setCurrentTabIndex (2);
     const int builds = kiv.page->getRoutingTabBuilds();
 

@@ -1,3 +1,4 @@
+#include "tests/support/PixelFacts.h"
 #include "ui/widgets/BrowseButton.h"
 #include "ui/widgets/CancelButton.h"
 #include "ui/widgets/ChannelLinkButton.h"
@@ -140,6 +141,33 @@ TEST (ImageButtons, PaintsTheChosenPictureScaledIntoItsSize)
         const auto actual = shown.getPixelAt (5, 5);
         EXPECT_NEAR (actual.getRed(), expected.getRed(), 8) << "on " << on;
         EXPECT_NEAR (actual.getGreen(), expected.getGreen(), 8) << "on " << on;
+    }
+}
+
+TEST (ImageButtons, CaptionsSitInTheMiddleOfTheirButtons)
+{
+    Buttons buttons;
+    for (const char* name : { "save", "cancel", "next", "ok", "update" })
+    {
+        auto p = buttons.get (name);
+        for (bool on : { false, true })
+            for (int state = 0; state < 3; ++state) // normal, highlighted, down
+            {
+                p.button.setToggleState (on, juce::dontSendNotification);
+                p.button.setState (state == 0 ? juce::Button::buttonNormal
+                                              : state == 1 ? juce::Button::buttonOver : juce::Button::buttonDown);
+                const auto index = p.choose (state == 1, state == 2);
+                SCOPED_TRACE (testing::Message() << name << " picture " << index);
+                const auto shown = p.button.createComponentSnapshot (p.button.getLocalBounds(), true, 1.0f);
+
+                // Inside the rounded frame the caption is the only thing that differs from the fill.
+                const auto fill = shown.getPixelAt (10, p.height / 2);
+                const auto inside = juce::Rectangle<int> (8, 6, p.width - 16, p.height - 12);
+                const auto caption = testsupport::inkBounds (shown, inside, [fill] (juce::Colour c) { return testsupport::differsFrom (c, fill, 40); });
+                ASSERT_FALSE (caption.isEmpty());
+                EXPECT_NEAR (caption.toFloat().getCentreY(), p.height / 2.0f, 1.0f) << caption.toString();
+                EXPECT_NEAR (caption.toFloat().getCentreX(), p.width / 2.0f, 1.0f) << caption.toString();
+            }
     }
 }
 

@@ -13,9 +13,15 @@ def rounded_rect(w, h, fill, stroke, radius=8):
             f'stroke="{stroke}" stroke-width="3"/>')
 
 
+# Open Sans Bold's capital height as a share of the font size: the captions are capitals, so the
+# baseline goes half of it below the middle (the renderer ignores dominant-baseline).
+CAP_HEIGHT = 1462 / 2048
+
+
 def label(w, h, text, colour):
-    return (f'<text x="{w / 2}" y="{h / 2}" font-family="Open Sans" font-weight="bold" font-size="{h * 0.3}" '
-            f'fill="{colour}" text-anchor="middle" dominant-baseline="central">{text}</text>')
+    size = h * 0.3
+    return (f'<text x="{w / 2}" y="{h / 2 + size * CAP_HEIGHT / 2:.2f}" font-family="Open Sans" font-weight="bold" '
+            f'font-size="{size}" fill="{colour}" text-anchor="middle">{text}</text>')
 
 
 def text_button(text, fill, stroke, colour):
