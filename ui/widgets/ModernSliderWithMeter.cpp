@@ -171,8 +171,14 @@ void ModernSliderWithMeter::removeMeterCallback()
 
 void ModernSliderWithMeter::sliderValueChanged()
 {
+    // A key, the wheel or a screen reader moved the knob while its value was not shown: the
+    // change is not taken, so the knob goes back to the value it holds.
     if (! valueDisplayActive || valueStyle == passiveValueStyle)
+    {
+        if (slider.getValue() != value)
+            slider.setValue (value, juce::dontSendNotification);
         return;
+    }
 
     value = slider.getValue();
     if (onValueChange)

@@ -1,5 +1,5 @@
-// ModernSliderWithMeter: value display and meter display, the mouse, the meter's fall and
-// the meter callback's lifetime.
+// ModernSliderWithMeter: value display and meter display, the mouse, keys, the wheel and
+// screen readers, the meter's fall and the meter callback's lifetime.
 
 #include "tests/support/MouseEvents.h"
 #include "tests/support/ScopedOnDesktop.h"
@@ -214,4 +214,42 @@ TEST_F (SliderWithMeter, StylesRangeAndEnablementPassToTheSlider)
     widget.setEnabled (true);
     EXPECT_TRUE (slider.isEnabled());
     EXPECT_EQ (slider.getBounds(), widget.getLocalBounds());
+}
+
+TEST_F (SliderWithMeter, KeysTheWheelAndScreenReadersMoveNothingWhileTheMeterShows)
+{
+    ScopedOnDesktop onDesktop (widget);
+    auto& slider = widget.getSlider();
+    widget.setRange (0.0, 10.0, 1.0);
+    widget.setValue (5.0);
+    endDisplay();
+
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 0.5f;
+    auto* handler = slider.getAccessibilityHandler();
+    ASSERT_NE (handler, nullptr);
+    ASSERT_NE (handler->getValueInterface(), nullptr);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "up key", [&] { slider.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); } },
+        { "wheel", [&] { slider.mouseWheelMove (mouseEventAtCentre (slider), wheel); } },
+        { "screen reader", [&] { handler->getValueInterface()->setValue (8.0); } },
+    };
+    for (auto& [what, change] : changes)
+    {
+        SCOPED_TRACE (what);
+        change();
+        EXPECT_EQ (slider.getValue(), 5.0) << "the knob does not move";
+        EXPECT_EQ (widget.getValue(), 5.0);
+        EXPECT_EQ (valueChanges, 0);
+        EXPECT_FALSE (widget.isValueDisplayActive());
+    }
+
+    // While the value shows, a key moves the knob and reaches the owner.
+    slider.mouseDown (mouseEventAtCentre (slider));
+    slider.mouseUp (mouseEventAtCentre (slider));
+    slider.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_EQ (slider.getValue(), 6.0);
+    EXPECT_EQ (widget.getValue(), 6.0);
+    EXPECT_EQ (valueChanges, 1);
 }
