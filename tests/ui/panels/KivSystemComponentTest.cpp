@@ -3,6 +3,7 @@
 // Trim Wise states, and the few pixels that matter.
 
 #include "tests/support/MouseEvents.h"
+#include "tests/support/RepaintCounter.h"
 #include "tests/support/ScopedDefaultLook.h"
 #include "tests/ui/panels/PresetPageTestSupport.h"
 #include "ui/look/CustomColourIds.h"
@@ -518,4 +519,64 @@ TEST_F (DrawnKivSystemPanel, TheKnobIsCentredAtTheLargestSize)
     EXPECT_GT (knob.getWidth(), 300);
     const auto left = p.panel->getGainSlider (0).getBounds(), right = p.panel->getGainSlider (1).getBounds();
     EXPECT_NEAR (left.getCentreX() + right.getCentreX(), 980, 2) << "the gain knobs lie symmetric";
+}
+
+TEST_F (DrawnKivSystemPanel, AKnobShowingItsLevelLooksAsTheLookDrawsIt)
+{
+    // The knob under the meter is drawn once and kept: it must look as drawn afresh.
+    p.frontPanel (inputUnit, 1, 0, 20 * 256);
+    for (auto* knob : { &p.panel->getBigKnob(), &p.panel->getGainSlider (0) })
+    {
+        SCOPED_TRACE (knob->getName());
+        knob->timerCallback();
+        knob->setMeterLevel (-12.0f);
+        knob->meterStep();
+        ASSERT_FALSE (knob->isValueDisplayActive());
+
+        const auto shown = knob->createComponentSnapshot (knob->getLocalBounds(), true, 1.0f);
+        const auto shownAgain = knob->createComponentSnapshot (knob->getLocalBounds(), true, 1.0f);
+
+        auto& slider = knob->getSlider();
+        const auto area = knob->getRotaryArea();
+        const auto rotary = slider.getRotaryParameters();
+        juce::Image drawn (juce::Image::ARGB, knob->getWidth(), knob->getHeight(), true);
+        {
+            juce::Graphics g (drawn);
+            look->drawRotarySlider (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                    (float) slider.valueToProportionOfLength (slider.getValue()), rotary.startAngleRadians,
+                                    rotary.endAngleRadians, slider);
+            look->drawSliderMeter (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(), knob->getShownMeterLevel(),
+                                   rotary.startAngleRadians, rotary.endAngleRadians, slider);
+        }
+
+        ASSERT_EQ (drawn.getPixelAt (area.getCentreX(), area.getCentreY()).getAlpha(), 255) << "the knob is drawn";
+        int worst = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+                for (const auto& image : { shown, shownAgain })
+                {
+                    const auto a = image.getPixelAt (x, y), b = drawn.getPixelAt (x, y);
+                    worst = juce::jmax (worst, distance (a, b), std::abs (a.getAlpha() - b.getAlpha()));
+                }
+        EXPECT_LE (worst, 6);
+    }
+}
+
+TEST_F (DrawnKivSystemPanel, AKnobShowingItsLevelRepaintsOnlyWhenItsLitDotsChange)
+{
+    auto& knob = p.panel->getGainSlider (0);
+    knob.timerCallback();
+    knob.setMeterLevel (-40.0f);
+    knob.meterStep();
+    auto& repaints = testsupport::RepaintCounter::attach (knob.getSlider());
+
+    // -40 and -37 dB light the same dots; -30 dB one more.
+    const struct { float level; int repaints; } steps[] = { { -40.0f, 0 }, { -37.0f, 0 }, { -30.0f, 1 }, { -30.0f, 1 } };
+    for (auto& s : steps)
+    {
+        knob.setMeterLevel (s.level);
+        knob.meterStep();
+        EXPECT_EQ (repaints.requests(), s.repaints) << s.level;
+    }
+    knob.getSlider().setCachedComponentImage (nullptr);
 }
