@@ -20,7 +20,8 @@ namespace kivsim
     simulation folder, so a knob turned by one process is seen by all of them.
 
     Memory blocks give moving levels until a test or a person sets their bytes; clip
-    flags at offset n + 2 follow the levels at offset n. */
+    flags at offset n + 2 follow the levels at offset n. Linked inputs act as one pair, by
+    the host's requests and the front panel alike (SimTopology::Control::pairWide). */
 class SimControlModel
 {
 public:
