@@ -182,7 +182,7 @@ void ModernSliderWithMeter::drawStillPicture (juce::Graphics& g, float position,
         return;
 
     // While the meter shows, the knob under it does not move: it is drawn once, in device
-    // pixels, and again only when its size, scale, look, style, value or colours change.
+    // pixels, and again only when its size, scale, look, style, value, colours or state change.
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     StillKey key;
     key.area = rotaryArea;
@@ -203,8 +203,9 @@ void ModernSliderWithMeter::drawStillPicture (juce::Graphics& g, float position,
         juce::Graphics picture (stillPicture);
         picture.addTransform (juce::AffineTransform::translation ((float) -rotaryArea.getX(), (float) -rotaryArea.getY())
                                   .scaled (scale));
-        slider.getLookAndFeel().drawRotarySlider (picture, rotaryArea.getX(), rotaryArea.getY(), rotaryArea.getWidth(), rotaryArea.getHeight(),
-                                    position, rotary.startAngleRadians, rotary.endAngleRadians, slider);
+        slider.getLookAndFeel().drawRotarySlider (picture, rotaryArea.getX(), rotaryArea.getY(), rotaryArea.getWidth(),
+                                                  rotaryArea.getHeight(), position, rotary.startAngleRadians,
+                                                  rotary.endAngleRadians, slider);
         stillKey = key;
     }
 
