@@ -213,6 +213,23 @@ void SimControlModel::store (uint8_t* payload, const Control& c, unsigned channe
     std::fill (value + length, value + c.width, uint8_t (0)); // text shorter than the width
 }
 
+void SimControlModel::write (uint8_t* payload, const Control& c, unsigned channel, const uint8_t* data, uint32_t length) const
+{
+    store (payload, c, channel, data, length);
+
+    const auto partner = c.pairPartner (channel);
+    if (partner < 0)
+        return;
+
+    bool both = c.pairWide;
+    if (! both && c.followsLink >= 0)
+        if (const auto* link = topology.findControl (c.entity, (uint8_t) c.followsLink); link != nullptr && link->hasChannel (channel))
+            both = decode (link->encoding, valueAt (payload, *link, channel)) != 0;
+
+    if (both)
+        store (payload, c, (unsigned) partner, data, length);
+}
+
 uint32_t SimControlModel::controlRequest (uint8_t* payload, bool isSet, uint8_t request, const Control& c,
                                           unsigned channel, uint8_t* data, uint32_t length) const
 {
@@ -245,9 +262,10 @@ uint32_t SimControlModel::controlRequest (uint8_t* payload, bool isSet, uint8_t 
     if ((c.access & SimTopology::writable) == 0 || ! accepts (c, data, length))
         return SimStatus::requestStalled;
 
-    store (payload, c, channel, data, length);
+    write (payload, c, channel, data, length);
     return SimStatus::success;
 }
+
 uint32_t SimControlModel::memoryRequest (uint8_t* payload, bool isSet, uint8_t entity, uint8_t selector, uint8_t offset,
                                          uint8_t* data, uint32_t length) const
 {
@@ -300,7 +318,7 @@ uint32_t SimControlModel::setValue (uint8_t entity, uint8_t selector, uint8_t ch
 
     return memory.locked ([&] (uint8_t* payload) -> uint32_t
     {
-        store (payload, *c, channel, data, length);
+        write (payload, *c, channel, data, length);
         return SimStatus::success;
     });
 }

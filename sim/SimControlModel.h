@@ -20,7 +20,8 @@ namespace kivsim
     simulation folder, so a knob turned by one process is seen by all of them.
 
     Memory blocks give moving levels until a test or a person sets their bytes; clip
-    flags at offset n + 2 follow the levels at offset n. */
+    flags at offset n + 2 follow the levels at offset n. Linked inputs act as one pair, by
+    the host's requests and the front panel alike (SimTopology::Control::pairWide). */
 class SimControlModel
 {
 public:
@@ -83,6 +84,9 @@ private:
     uint32_t controlRequest (uint8_t* payload, bool isSet, uint8_t request, const SimTopology::Control&,
                              unsigned channel, uint8_t* data, uint32_t length) const;
     static void store (uint8_t* payload, const SimTopology::Control&, unsigned channel, const uint8_t* data, uint32_t length);
+    /** Stores a value as the interface takes it: on both channels of a pair where the
+        control is the pair's, or follows the pair's link while it is set. */
+    void write (uint8_t* payload, const SimTopology::Control&, unsigned channel, const uint8_t* data, uint32_t length) const;
     const SimTopology::Control* addressed (uint8_t entity, uint8_t selector, uint8_t channel, uint32_t length) const;
     uint32_t memoryRequest (uint8_t* payload, bool isSet, uint8_t entity, uint8_t selector, uint8_t offset,
                             uint8_t* data, uint32_t length) const;

@@ -193,14 +193,17 @@ SimTopology::SimTopology (const Shape& s)
     };
 
     // Input control: phantom power, preamp gain (dB x 256), mute, link, instrument
-    // flags, the automatic-gain state (channel 0 only) and the channel names.
+    // flags, the automatic-gain state (channel 0 only) and the channel names. The link
+    // joins inputs 1+2, 3+4, ...: either input reads it, and a gain written to one input
+    // of a linked pair sets both.
     unit (Kind::extensionUnit, inputControl, 0, s.analogueInputs, { analogueInTerminal }, "Input Control");
     {
         const uint16_t n = s.analogueInputs;
         addControl (inputControl, 0, "phantom power", Encoding::s32, readWrite, 0, n).maximum = 1;
-        addControl (inputControl, 1, "preamp gain", Encoding::s32, readWrite, 0, n);
+        addControl (inputControl, 1, "preamp gain", Encoding::s32, readWrite, 0, n).followsLink = 3;
         addControl (inputControl, 2, "mute", Encoding::s32, readWrite, 0, n).maximum = 1;
-        addControl (inputControl, 3, "link", Encoding::s32, readWrite, 0, n).maximum = 1;
+        auto& link = addControl (inputControl, 3, "link", Encoding::s32, readWrite, 0, n);
+        link.maximum = 1, link.pairWide = true;
         addControl (inputControl, 4, "instrument flags", Encoding::s32, readWrite, 0, n);
         addControl (inputControl, 5, "automatic gain", Encoding::s32, readWrite, 0, 1).maximum = 2;
         addControl (inputControl, 6, "channel name", Encoding::text, readWrite, 0, n);

@@ -75,6 +75,19 @@ public:
         const char* name;
         uint32_t stateOffset;     // where its channels' values lie in the value store
 
+        // Channels taken two by two (first + 0 and 1, 2 and 3, ...), as linked stereo pairs:
+        // a pair-wide flag is the pair's, so a write sets it on both; a control that follows
+        // a link gives a value written to one channel of a linked pair to both.
+        bool pairWide = false;
+        int16_t followsLink = -1; // selector of the entity's pair-wide link flag, -1 none
+
+        /** The other channel of the channel's pair, or -1 when the control has none. */
+        int pairPartner (unsigned channel) const noexcept
+        {
+            const auto partner = firstChannel + ((channel - firstChannel) ^ 1u);
+            return hasChannel (channel) && hasChannel (partner) ? (int) partner : -1;
+        }
+
         bool hasChannel (unsigned channel) const noexcept
         {
             return channel >= firstChannel && channel < (unsigned) firstChannel + channelCount;

@@ -118,7 +118,14 @@ TEST (InputControlModel, ASetterWritesAndTheNextPollBringsTheValueBackOnce)
 
         ic.model.poll();
         ic.model.poll();
-        EXPECT_EQ (ic.recorder.heard, (HeardList { { c.parameter, c.channel, c.value } }));
+        if (c.parameter == InputControlModel::stereoLink) // the link is the pair's: both inputs read it
+        {
+            EXPECT_EQ (ic.recorder.heard, (HeardList { { c.parameter, c.channel & ~1, c.value }, { c.parameter, c.channel | 1, c.value } }));
+        }
+        else
+        {
+            EXPECT_EQ (ic.recorder.heard, (HeardList { { c.parameter, c.channel, c.value } }));
+        }
         if (c.parameter != InputControlModel::automaticGain)
         {
             EXPECT_EQ (ic.model.getParameter (c.parameter, c.channel), c.value);
@@ -430,7 +437,15 @@ TEST (InputControlModel, EveryControlOfEveryModelCanBeSetAndChangedOnTheInterfac
                 ic.model.poll();
                 ic.model.poll();
 
-                EXPECT_EQ (ic.recorder.heard, (HeardList { { parameter, channel, fromModel }, { parameter, channel, fromPanel } }));
+                if (parameter == InputControlModel::stereoLink) // the link is the pair's: both inputs read it
+                {
+                    EXPECT_EQ (ic.recorder.heard, (HeardList { { parameter, channel & ~1, fromModel }, { parameter, channel | 1, fromModel },
+                                                               { parameter, channel & ~1, fromPanel }, { parameter, channel | 1, fromPanel } }));
+                }
+                else
+                {
+                    EXPECT_EQ (ic.recorder.heard, (HeardList { { parameter, channel, fromModel }, { parameter, channel, fromPanel } }));
+                }
             }
         }
         ic.model.removeListener (&ic.recorder);

@@ -170,6 +170,43 @@ TEST_P (SimContract, ChannelsNextToEachControlStall)
     }
 }
 
+TEST_P (SimContract, ALinkedInputPairReadsOneLinkAndTakesOneGain)
+{
+    plug (GetParam());
+    constexpr uint8_t inputControl = 58, gain = 1, link = 3;
+    const auto read = [this] (uint8_t selector, uint8_t channel)
+    {
+        Bytes value (4);
+        EXPECT_EQ (TSTATUS_SUCCESS, get (inputControl, cur, selector, channel, value));
+        return value;
+    };
+
+    // Linked through the first input: both read the link, a gain on either sets both.
+    ASSERT_EQ (TSTATUS_SUCCESS, set (inputControl, cur, link, 0, le32 (1)));
+    EXPECT_EQ (le32 (1), read (link, 1));
+    ASSERT_EQ (TSTATUS_SUCCESS, set (inputControl, cur, gain, 1, le32 (23 * 256)));
+    EXPECT_EQ (le32 (23 * 256), read (gain, 0));
+    ASSERT_EQ (TSTATUS_SUCCESS, set (inputControl, cur, gain, 0, le32 (12 * 256)));
+    EXPECT_EQ (le32 (12 * 256), read (gain, 1));
+
+    // Unlinked through the second: each gain is its own again.
+    ASSERT_EQ (TSTATUS_SUCCESS, set (inputControl, cur, link, 1, le32 (0)));
+    EXPECT_EQ (le32 (0), read (link, 0));
+    ASSERT_EQ (TSTATUS_SUCCESS, set (inputControl, cur, gain, 0, le32 (40 * 256)));
+    EXPECT_EQ (le32 (12 * 256), read (gain, 1));
+
+    // The front panel's link is the pair's too; the next pair is not touched.
+    ASSERT_EQ (0u, sim.setControl (serial, inputControl, link, 1, le32 (1)));
+    EXPECT_EQ (le32 (1), read (link, 0));
+    if (std::string (GetParam()) != "kiv4")
+    {
+        EXPECT_EQ (le32 (0), read (link, 2));
+        ASSERT_EQ (0u, sim.setControl (serial, inputControl, gain, 0, le32 (5 * 256)));
+        EXPECT_EQ (le32 (5 * 256), read (gain, 1));
+        EXPECT_EQ (le32 (0), read (gain, 2));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P (Models, SimContract, ::testing::Values ("kiv4", "kiv8", "kiv16"));
 
 TEST_F (SimControls, WhatADeviceRefusesStallsIsLoggedAndChangesNothing)

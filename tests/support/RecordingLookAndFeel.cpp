@@ -79,6 +79,15 @@ void RecordingLookAndFeel::drawSliderMeter (juce::Graphics&, int x, int y, int w
     c.value = levelDb;
 }
 
+void RecordingLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                              float startAngle, float endAngle, juce::Slider& slider)
+{
+    auto& c = record ("drawRotarySlider", &slider);
+    c.area = { x, y, width, height };
+    c.value = position;
+    CustomLookAndFeel::drawRotarySlider (g, x, y, width, height, position, startAngle, endAngle, slider);
+}
+
 void RecordingLookAndFeel::drawIlluminatedButtonText (juce::Graphics&, IlluminatedButton&, juce::Colour, bool highlighted)
 {
     record ("drawIlluminatedButtonText").flag = highlighted;

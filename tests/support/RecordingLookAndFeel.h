@@ -35,6 +35,9 @@ public:
     void drawModernMeter (juce::Graphics&, ModernMeterComponent& meter, juce::Image&, int levelPixels, int peakPixels) override;
     void drawHistoryMeter (juce::Graphics&, const HistoryMeter::History& history, HistoryMeter& meter) override;
     void drawSliderMeter (juce::Graphics&, int x, int y, int width, int height, float levelDb, float, float, juce::Slider& slider) override;
+    /** Recorded, then drawn as the framework draws it. */
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float position, float startAngle,
+                           float endAngle, juce::Slider& slider) override;
     void drawIlluminatedButtonText (juce::Graphics&, IlluminatedButton&, juce::Colour, bool highlighted) override;
     void drawCustomScaledFader (juce::Graphics&, int width, int height, CustomScaledFader& fader) override;
     juce::Drawable* getChannelStripButtonDrawable() override;

@@ -732,6 +732,16 @@ void KivLookAndFeel::drawSliderMeter (Graphics& g, int x, int y, int width, int 
     }
 }
 
+bool KivLookAndFeel::sliderMeterDiffers (float levelDb, float otherLevelDb, Slider& slider)
+{
+    switch (PainterProperties::read (slider).styleValue)
+    {
+        case 7: return litMeterDots (levelDb) != litMeterDots (otherLevelDb);
+        case 8: return arcMeterFraction (levelDb) != arcMeterFraction (otherLevelDb);
+        default: return false; // no meter drawn
+    }
+}
+
 //==============================================================================
 void KivLookAndFeel::drawModernMeter (Graphics& g, ModernMeterComponent& meter, Image&, int levelPixels, int)
 {

@@ -122,6 +122,7 @@ public:
     void drawHistoryMeter (juce::Graphics&, const HistoryMeter::History& history, HistoryMeter&) override;
     void drawSliderMeter (juce::Graphics&, int x, int y, int width, int height, float levelDb, float rotaryStartAngle,
                           float rotaryEndAngle, juce::Slider&) override;
+    bool sliderMeterDiffers (float levelDb, float otherLevelDb, juce::Slider&) override;
     void drawIlluminatedButtonText (juce::Graphics&, IlluminatedButton&, juce::Colour textColour,
                                     bool shouldDrawButtonAsHighlighted) override;
     void drawCustomScaledFader (juce::Graphics&, int width, int height, CustomScaledFader&) override;

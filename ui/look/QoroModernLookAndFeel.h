@@ -117,6 +117,7 @@ public:
                           int peakPixels) override;
     void drawHistoryMeter (juce::Graphics&, const HistoryMeter::History& history, HistoryMeter&) override;
     void drawSliderMeter (juce::Graphics&, int, int, int, int, float, float, float, juce::Slider&) override {}
+    bool sliderMeterDiffers (float, float, juce::Slider&) override { return false; } // no meter drawn
     void drawIlluminatedButtonText (juce::Graphics&, IlluminatedButton&, juce::Colour textColour,
                                     bool shouldDrawButtonAsHighlighted) override;
     void drawCustomScaledFader (juce::Graphics&, int width, int height, CustomScaledFader&) override;

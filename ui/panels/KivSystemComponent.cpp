@@ -143,9 +143,11 @@ void KivSystemComponent::buildOutputControls()
     outVolButton.setToggleState (true, juce::dontSendNotification);
     outVolButton.onClickWithModifiers = [this] (const juce::ModifierKeys&) { enterKnobMode (outputVolumeMode); };
 
+    // "M" is lit while the output is off (muted), as every other mute: a click turns the
+    // output on when lit, off when dark.
     setUpSquareButton (outMuteButton, "M");
     outMuteButton.onClickWithModifiers = [this] (const juce::ModifierKeys&)
-    { outputControl->setParameter (OutputControlModel::on, 0, outMuteButton.getToggleState() ? 0 : 1); };
+    { outputControl->setParameter (OutputControlModel::on, 0, outMuteButton.getToggleState() ? 1 : 0); };
 
     setUpSquareButton (dawMixButton, {});
     dawMixButton.setIconPath (iconOutline (KivSystemAssets::kiv_monitor_mix_svg, KivSystemAssets::kiv_monitor_mix_svgSize, { 0.35f, 0.35f, 0.3f, 0.3f }), false);
@@ -553,7 +555,7 @@ void KivSystemComponent::outputControlChanged (OutputControlModel*, int paramete
     }
     else if (parameter == OutputControlModel::on)
     {
-        outMuteButton.setToggleState ((int) value != 0, juce::dontSendNotification);
+        outMuteButton.setToggleState ((int) value == 0, juce::dontSendNotification);
     }
 }
 
@@ -574,8 +576,14 @@ void KivSystemComponent::blendMixerChanged (int parameter, const juce::var& valu
     }
 }
 
-void KivSystemComponent::blendMixerLevelChanged (int, int, const juce::var&)
+void KivSystemComponent::blendMixerLevelChanged (int parameter, int channel, const juce::var& level)
 {
+    if (parameter != BlendMixerModel::channelLevel || ! juce::isPositiveAndBelow (channel, (int) blendLevels.size()))
+        return;
+
+    // The knob's meter shows the louder of the blend's two channels.
+    blendLevels[(size_t) channel] = (float) (double) level;
+    bigKnob.setMeterLevel (juce::jmax (blendLevels[0], blendLevels[1]));
 }
 
 void KivSystemComponent::inputControlChanged (InputControlModel*, int parameter, int channel, const juce::var& value)

@@ -11,6 +11,7 @@
 #include "ui/widgets/IlluminatedButton.h"
 #include "ui/widgets/ModernSliderWithMeter.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -124,6 +125,7 @@ private:
     int knobMode = outputVolumeMode;
     double outputVolume = 0.0;
     int blend = 0, monitorPan = 0;
+    std::array<float, 2> blendLevels { -128.0f, -128.0f };
     IlluminatedButton outVolButton, outMuteButton, dawMixButton, trimWiseButton;
     int trimWiseState = 0;
     float progress = 0.0f;

@@ -2,6 +2,8 @@
 
 #include "ui/look/CustomLookAndFeel.h"
 
+#include <cmath>
+
 ModernSliderWithMeter::ModernSliderWithMeter (const juce::String& name, int valueStyleToUse, bool trackHovering)
     : CustomLookAndFeelComponent (name),
       slider (name + "_slider", defaultMeterStyle),
@@ -79,6 +81,8 @@ void ModernSliderWithMeter::setSkewFactor (double factor)
 void ModernSliderWithMeter::setSliderColour (int colourId, juce::Colour colour)
 {
     slider.setColour (colourId, colour);
+    stillPicture = {};
+    slider.repaint();
 }
 
 void ModernSliderWithMeter::setMeterDecay (float dbPerTick) noexcept
@@ -120,6 +124,12 @@ void ModernSliderWithMeter::enablementChanged()
     slider.setEnabled (isEnabled());
 }
 
+void ModernSliderWithMeter::lookAndFeelChanged()
+{
+    CustomLookAndFeelComponent::lookAndFeelChanged();
+    stillPicture = {};
+}
+
 void ModernSliderWithMeter::timerCallback()
 {
     if (hovering || pressed)
@@ -139,24 +149,68 @@ void ModernSliderWithMeter::timerCallback()
 
 void ModernSliderWithMeter::meterStep()
 {
+    const auto before = meterShown;
     meterShown = juce::jlimit (-128.0f, 0.0f, juce::jmax (meterTarget, meterShown - meterFall));
     meterShown = (float) (int) (meterShown * 2.0f) * 0.5f;
-    slider.repaint();
+
+    // A level held still, or moving within what the look draws the same, draws nothing new.
+    if (meterShown != before && (customLookAndFeel == nullptr || customLookAndFeel->sliderMeterDiffers (before, meterShown, slider)))
+        slider.repaint();
 }
 
 void ModernSliderWithMeter::paintSlider (juce::Graphics& g)
 {
-    auto& look = slider.getLookAndFeel();
     const auto rotary = slider.getRotaryParameters();
     const auto position = (float) slider.valueToProportionOfLength (slider.getValue());
 
-    look.drawRotarySlider (g, rotaryArea.getX(), rotaryArea.getY(), rotaryArea.getWidth(), rotaryArea.getHeight(),
-                           position, rotary.startAngleRadians, rotary.endAngleRadians, slider);
+    if (valueDisplayActive)
+        slider.getLookAndFeel().drawRotarySlider (g, rotaryArea.getX(), rotaryArea.getY(), rotaryArea.getWidth(),
+                                                  rotaryArea.getHeight(), position, rotary.startAngleRadians,
+                                                  rotary.endAngleRadians, slider);
+    else
+        drawStillPicture (g, position, rotary);
 
     if (! valueDisplayActive && customLookAndFeel != nullptr)
         customLookAndFeel->drawSliderMeter (g, rotaryArea.getX(), rotaryArea.getY(), rotaryArea.getWidth(),
                                             rotaryArea.getHeight(), meterShown, rotary.startAngleRadians,
                                             rotary.endAngleRadians, slider);
+}
+
+void ModernSliderWithMeter::drawStillPicture (juce::Graphics& g, float position, const juce::Slider::RotaryParameters& rotary)
+{
+    if (rotaryArea.isEmpty())
+        return;
+
+    // While the meter shows, the knob under it does not move: it is drawn once, in device
+    // pixels, and again only when its size, scale, look, style, value, colours or state change.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    StillKey key;
+    key.area = rotaryArea;
+    key.scale = scale;
+    key.look = &slider.getLookAndFeel();
+    key.style = slider.getStyle();
+    key.position = position;
+    key.fill = slider.getFillColour().getARGB();
+    key.background = slider.getBackgroundColour().getARGB();
+    key.outline = slider.findColour (juce::Slider::rotarySliderOutlineColourId).getARGB();
+    key.enabled = slider.isEnabled();
+    key.highlighted = slider.isMouseOverOrDragging();
+
+    if (stillPicture.isNull() || ! (key == stillKey))
+    {
+        stillPicture = juce::Image (juce::Image::ARGB, juce::jmax (1, (int) std::ceil ((float) rotaryArea.getWidth() * scale)),
+                                    juce::jmax (1, (int) std::ceil ((float) rotaryArea.getHeight() * scale)), true);
+        juce::Graphics picture (stillPicture);
+        picture.addTransform (juce::AffineTransform::translation ((float) -rotaryArea.getX(), (float) -rotaryArea.getY())
+                                  .scaled (scale));
+        slider.getLookAndFeel().drawRotarySlider (picture, rotaryArea.getX(), rotaryArea.getY(), rotaryArea.getWidth(),
+                                                  rotaryArea.getHeight(), position, rotary.startAngleRadians,
+                                                  rotary.endAngleRadians, slider);
+        stillKey = key;
+    }
+
+    g.drawImageTransformed (stillPicture, juce::AffineTransform::scale (1.0f / scale)
+                                              .translated ((float) rotaryArea.getX(), (float) rotaryArea.getY()));
 }
 
 void ModernSliderWithMeter::removeMeterCallback()
@@ -171,8 +225,14 @@ void ModernSliderWithMeter::removeMeterCallback()
 
 void ModernSliderWithMeter::sliderValueChanged()
 {
+    // A key, the wheel or a screen reader moved the knob while its value was not shown: the
+    // change is not taken, so the knob goes back to the value it holds.
     if (! valueDisplayActive || valueStyle == passiveValueStyle)
+    {
+        if (slider.getValue() != value)
+            slider.setValue (value, juce::dontSendNotification);
         return;
+    }
 
     value = slider.getValue();
     if (onValueChange)

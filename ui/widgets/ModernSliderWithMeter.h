@@ -18,6 +18,10 @@ public:
 
         virtual void drawSliderMeter (juce::Graphics& g, int x, int y, int width, int height, float levelDb,
                                       float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) = 0;
+
+        /** Whether the meter drawn at one level looks different at the other: the knob repaints
+            only then. By default any change of level does. */
+        virtual bool sliderMeterDiffers (float levelDb, float otherLevelDb, juce::Slider&) { return levelDb != otherLevelDb; }
     };
 
     static constexpr int defaultDisplayTimeMs = 2000;
@@ -58,15 +62,36 @@ public:
 
     void resized() override;
     void enablementChanged() override;
+    void lookAndFeelChanged() override;
 
     /** The end of the value display (unless the mouse is over or pressed on the slider). */
     void timerCallback() override;
 
-    /** One step of the shown meter level. */
+    /** One step of the shown meter level; repaints only when the meter drawn at it differs. */
     void meterStep();
 
 private:
+    /** What the still picture was drawn with: another value of any of these draws it anew. */
+    struct StillKey
+    {
+        juce::Rectangle<int> area;
+        float scale = 0.0f;
+        const juce::LookAndFeel* look = nullptr;
+        int style = -1;
+        float position = 0.0f;
+        juce::uint32 fill = 0, background = 0, outline = 0;
+        bool enabled = false, highlighted = false;
+
+        bool operator== (const StillKey& o) const noexcept
+        {
+            return area == o.area && scale == o.scale && look == o.look && style == o.style && position == o.position
+                   && fill == o.fill && background == o.background && outline == o.outline && enabled == o.enabled
+                   && highlighted == o.highlighted;
+        }
+    };
+
     void paintSlider (juce::Graphics& g);
+    void drawStillPicture (juce::Graphics& g, float position, const juce::Slider::RotaryParameters& rotary);
     void removeMeterCallback();
     void sliderValueChanged();
 
@@ -84,6 +109,8 @@ private:
     int meterStyle = defaultMeterStyle;
     juce::Rectangle<int> rotaryArea;
     MeterTimer::Remover meterCallbackRemover;
+    juce::Image stillPicture;
+    StillKey stillKey;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernSliderWithMeter)
 };

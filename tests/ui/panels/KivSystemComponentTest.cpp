@@ -2,6 +2,8 @@
 // writes, what the interface's own changes show (and that they write nothing back), the
 // Trim Wise states, and the few pixels that matter.
 
+#include "tests/support/MouseEvents.h"
+#include "tests/support/RepaintCounter.h"
 #include "tests/support/ScopedDefaultLook.h"
 #include "tests/ui/panels/PresetPageTestSupport.h"
 #include "ui/look/CustomColourIds.h"
@@ -156,11 +158,13 @@ TEST (KivSystemPanel, TheVolumeKnobShowsTheWholeDecibelsWritten)
 
 TEST (KivSystemPanel, OutputMuteWritesTheOppositeOfWhatTheInterfaceReports)
 {
+    // The unit holds the output's on flag: "M" is lit while it is 0 (muted), as every mute.
     Kiv4Panel p;
+    EXPECT_FALSE (p.panel->getOutMuteButton().getToggleState()) << "the output is on from plug-in";
     for (int on : { 0, 1 })
     {
         p.frontPanel (outputUnit, 1, 0, on);
-        EXPECT_EQ (p.panel->getOutMuteButton().getToggleState(), on != 0);
+        EXPECT_EQ (p.panel->getOutMuteButton().getToggleState(), on == 0);
         p.kiv.clearLog();
         clickButton (p.panel->getOutMuteButton());
         EXPECT_EQ (p.writes(), (std::vector<Write> { { outputUnit, 1, 0, on != 0 ? 0 : 1 } }));
@@ -264,6 +268,93 @@ TEST (KivSystemPanel, ALinkedKnobWritesOnlyItsOwnInputAndMovesItsPartner)
 
     EXPECT_EQ (p.writes(), (std::vector<Write> { { inputUnit, 1, 1, 5888 } }));
     EXPECT_EQ (p.panel->getGainSlider (0).getValue(), 23.0);
+}
+
+TEST (KivSystemPanel, ALinkClickedOnThePanelJoinsBothKnobsAndTheInterfaceFollows)
+{
+    Kiv4Panel p;
+    auto& panel = *p.panel;
+    p.frontPanel (inputUnit, 1, 0, 10 * 256);
+    p.frontPanel (inputUnit, 1, 1, 20 * 256);
+    const auto interfaceGain = [&p] (uint8_t input)
+    {
+        const auto bytes = testsupport::SimulatedInterfaces::control (p.kiv.serial, inputUnit, 1, input, 4);
+        return bytes.size() == 4 ? (int) (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24) / 256 : -1000;
+    };
+
+    p.kiv.clearLog();
+    clickButton (panel.getLinkButton (0)->getButton());
+    EXPECT_EQ (p.writes(), (std::vector<Write> { { inputUnit, 3, 0, 1 } })) << "the first input's flag only";
+    p.poll();
+    for (uint8_t input : { 0, 1 })
+        EXPECT_EQ (testsupport::SimulatedInterfaces::control (p.kiv.serial, inputUnit, 3, input, 4), (std::vector<uint8_t> { 1, 0, 0, 0 }))
+            << "the interface reads the link on input " << (int) input;
+    EXPECT_TRUE (panel.getLinkButton (0)->getToggleState());
+
+    // Either knob moves its partner on screen and writes its own input only; the interface
+    // gives the gain to both, and both knobs then show what it reports.
+    const struct { int input; double gain; } turns[] = { { 0, 30.0 }, { 1, 15.0 } };
+    for (auto& t : turns)
+    {
+        SCOPED_TRACE ("input " + std::to_string (t.input));
+        const int partner = 1 - t.input;
+        p.kiv.clearLog();
+        turn (panel.getGainSlider (t.input), t.gain);
+        EXPECT_EQ (panel.getGainSlider (partner).getValue(), t.gain);
+        EXPECT_EQ (p.writes(), (std::vector<Write> { { inputUnit, 1, t.input, (int64_t) t.gain * 256 } }));
+
+        p.poll();
+        for (int input : { 0, 1 })
+        {
+            EXPECT_EQ (interfaceGain ((uint8_t) input), (int) t.gain) << input;
+            EXPECT_EQ (panel.getGainSlider (input).getValue(), t.gain) << input;
+        }
+    }
+}
+
+TEST (KivSystemPanel, TheBigKnobsMeterShowsTheLouderBlendChannelInEveryMode)
+{
+    Kiv4Panel p;
+    auto& knob = p.panel->getBigKnob();
+    // Blend channels 0 and 1 at about -20 and -6 dB; the others silent.
+    modeltests::FrontPanel (p.kiv).setLevels (blendUnit, 0, { 6554, 32768, 0, 0, 0, 0 });
+
+    const std::pair<const char*, std::function<void()>> modes[] = {
+        { "output volume", [] {} },
+        { "blend", [&p] { clickButton (p.panel->getDawMixButton()); } },
+        { "monitor pan", [&p] { clickButton (p.panel->getDawMixButton(), juce::ModifierKeys::altModifier); } },
+    };
+    for (auto& [mode, enter] : modes)
+    {
+        SCOPED_TRACE (mode);
+        enter();
+        knob.timerCallback(); // the value display ends; the meter shows
+        ASSERT_FALSE (knob.isValueDisplayActive());
+        p.poll();
+        knob.meterStep();
+        EXPECT_EQ (knob.getShownMeterLevel(), -6.0f);
+    }
+}
+
+TEST (KivSystemPanel, KeysAndTheWheelOnAKnobShowingItsLevelChangeNothing)
+{
+    Kiv4Panel p;
+    auto& panel = *p.panel;
+    for (auto* knob : { &panel.getGainSlider (0), &panel.getBigKnob() })
+    {
+        SCOPED_TRACE (knob->getName());
+        knob->timerCallback(); // the value display ends
+        const auto before = knob->getSlider().getValue();
+        p.kiv.clearLog();
+
+        knob->getSlider().keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+        juce::MouseWheelDetails wheel {};
+        wheel.deltaY = -0.5f;
+        knob->getSlider().mouseWheelMove (testsupport::mouseEventAtCentre (knob->getSlider()), wheel);
+
+        EXPECT_EQ (knob->getSlider().getValue(), before) << "the knob shows what the interface holds";
+        EXPECT_TRUE (p.panelWrites().empty());
+    }
 }
 
 TEST (KivSystemPanel, FrontPanelChangesShowAndWriteNothingBack)
@@ -461,4 +552,64 @@ TEST (KivSystemPanel, InTheModernLookThe48VAndMRowLeavesTheNumbersAndKnobLabelsF
             EXPECT_LE (button->getBottom(), panel.getLinkButton (0)->getBottom());
         }
     }
+}
+
+TEST_F (DrawnKivSystemPanel, AKnobShowingItsLevelLooksAsTheLookDrawsIt)
+{
+    // The knob under the meter is drawn once and kept: it must look as drawn afresh.
+    p.frontPanel (inputUnit, 1, 0, 20 * 256);
+    for (auto* knob : { &p.panel->getBigKnob(), &p.panel->getGainSlider (0) })
+    {
+        SCOPED_TRACE (knob->getName());
+        knob->timerCallback();
+        knob->setMeterLevel (-12.0f);
+        knob->meterStep();
+        ASSERT_FALSE (knob->isValueDisplayActive());
+
+        const auto shown = knob->createComponentSnapshot (knob->getLocalBounds(), true, 1.0f);
+        const auto shownAgain = knob->createComponentSnapshot (knob->getLocalBounds(), true, 1.0f);
+
+        auto& slider = knob->getSlider();
+        const auto area = knob->getRotaryArea();
+        const auto rotary = slider.getRotaryParameters();
+        juce::Image drawn (juce::Image::ARGB, knob->getWidth(), knob->getHeight(), true);
+        {
+            juce::Graphics g (drawn);
+            look->drawRotarySlider (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                    (float) slider.valueToProportionOfLength (slider.getValue()), rotary.startAngleRadians,
+                                    rotary.endAngleRadians, slider);
+            look->drawSliderMeter (g, area.getX(), area.getY(), area.getWidth(), area.getHeight(), knob->getShownMeterLevel(),
+                                   rotary.startAngleRadians, rotary.endAngleRadians, slider);
+        }
+
+        ASSERT_EQ (drawn.getPixelAt (area.getCentreX(), area.getCentreY()).getAlpha(), 255) << "the knob is drawn";
+        int worst = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+                for (const auto& image : { shown, shownAgain })
+                {
+                    const auto a = image.getPixelAt (x, y), b = drawn.getPixelAt (x, y);
+                    worst = juce::jmax (worst, distance (a, b), std::abs (a.getAlpha() - b.getAlpha()));
+                }
+        EXPECT_LE (worst, 6);
+    }
+}
+
+TEST_F (DrawnKivSystemPanel, AKnobShowingItsLevelRepaintsOnlyWhenItsLitDotsChange)
+{
+    auto& knob = p.panel->getGainSlider (0);
+    knob.timerCallback();
+    knob.setMeterLevel (-40.0f);
+    knob.meterStep();
+    auto& repaints = testsupport::RepaintCounter::attach (knob.getSlider());
+
+    // -40 and -37 dB light the same dots; -30 dB one more.
+    const struct { float level; int repaints; } steps[] = { { -40.0f, 0 }, { -37.0f, 0 }, { -30.0f, 1 }, { -30.0f, 1 } };
+    for (auto& s : steps)
+    {
+        knob.setMeterLevel (s.level);
+        knob.meterStep();
+        EXPECT_EQ (repaints.requests(), s.repaints) << s.level;
+    }
+    knob.getSlider().setCachedComponentImage (nullptr);
 }

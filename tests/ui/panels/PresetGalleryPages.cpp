@@ -1,5 +1,6 @@
 // Gallery pages of the preset pages (over a simulated KIV 8 mixer content) and of the KIV 4
-// control panel in each knob mode, each with its interface and preset folder of its own.
+// control panel in each knob mode and showing levels, each with its interface and preset folder
+// of its own.
 
 #include "tests/ui/gallery/Gallery.h"
 #include "tests/ui/panels/PresetPageTestSupport.h"
@@ -103,8 +104,28 @@ std::unique_ptr<juce::Component> panelPage (int mode, int presetPageKind)
             icon->setAlpha (1.0f); // as at the end of their fade
     return page;
 }
+/** The KIV 4 panel as it mostly shows: every knob past its value display, its meter showing
+    held levels (inputs about -12 and -30 dB, the blend's louder channel about -6 dB). */
+std::unique_ptr<juce::Component> levelsPage()
+{
+    auto page = panelPage (KivSystemComponent::outputVolumeMode, 0);
+    auto& interfacePage = static_cast<InterfacePage&> (*page);
+    const auto& serial = interfacePage.kiv.serial;
+    testsupport::SimulatedInterfaces::setLevels (serial, 20, 0, { 16423, 2072, 0, 0, 0, 0 });
+    testsupport::SimulatedInterfaces::setLevels (serial, 56, 0, { 32768, 6554, 0, 0, 0, 0 });
+    interfacePage.kiv.settle();
+
+    auto& panel = dynamic_cast<KivSystemComponent&> (*interfacePage.shown);
+    for (auto* knob : { &panel.getBigKnob(), &panel.getGainSlider (0), &panel.getGainSlider (1) })
+    {
+        knob->timerCallback();
+        knob->meterStep();
+    }
+    return page;
+}
 } // namespace
 
+GALLERY_PAGE ("panels/kiv4-panel-levels", [] (gallery::Context&) { return levelsPage(); })
 GALLERY_PAGE ("panels/kiv4-panel-volume", [] (gallery::Context&) { return panelPage (KivSystemComponent::outputVolumeMode, 0); })
 GALLERY_PAGE ("panels/kiv4-panel-blend", [] (gallery::Context&) { return panelPage (KivSystemComponent::blendMode, 0); })
 GALLERY_PAGE ("panels/kiv4-panel-monitor-pan", [] (gallery::Context&) { return panelPage (KivSystemComponent::monitorPanMode, 0); })

@@ -1,9 +1,11 @@
-// ModernSliderWithMeter: value display and meter display, the mouse, the meter's fall and
-// the meter callback's lifetime.
+// ModernSliderWithMeter: value display and meter display, the mouse, keys, the wheel and
+// screen readers, the meter's fall, what it repaints and draws anew, and the meter callback's
+// lifetime.
 
 #include "tests/support/MouseEvents.h"
 #include "tests/support/ScopedOnDesktop.h"
 #include "tests/support/RecordingLookAndFeel.h"
+#include "tests/support/RepaintCounter.h"
 #include "tests/support/ScopedDefaultLook.h"
 #include "ui/widgets/ModernSliderWithMeter.h"
 
@@ -214,4 +216,100 @@ TEST_F (SliderWithMeter, StylesRangeAndEnablementPassToTheSlider)
     widget.setEnabled (true);
     EXPECT_TRUE (slider.isEnabled());
     EXPECT_EQ (slider.getBounds(), widget.getLocalBounds());
+}
+
+TEST_F (SliderWithMeter, KeysTheWheelAndScreenReadersMoveNothingWhileTheMeterShows)
+{
+    ScopedOnDesktop onDesktop (widget);
+    auto& slider = widget.getSlider();
+    widget.setRange (0.0, 10.0, 1.0);
+    widget.setValue (5.0);
+    endDisplay();
+
+    juce::MouseWheelDetails wheel {};
+    wheel.deltaY = 0.5f;
+    auto* handler = slider.getAccessibilityHandler();
+    ASSERT_NE (handler, nullptr);
+    ASSERT_NE (handler->getValueInterface(), nullptr);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "up key", [&] { slider.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); } },
+        { "wheel", [&] { slider.mouseWheelMove (mouseEventAtCentre (slider), wheel); } },
+        { "screen reader", [&] { handler->getValueInterface()->setValue (8.0); } },
+    };
+    for (auto& [what, change] : changes)
+    {
+        SCOPED_TRACE (what);
+        change();
+        EXPECT_EQ (slider.getValue(), 5.0) << "the knob does not move";
+        EXPECT_EQ (widget.getValue(), 5.0);
+        EXPECT_EQ (valueChanges, 0);
+        EXPECT_FALSE (widget.isValueDisplayActive());
+    }
+
+    // While the value shows, a key moves the knob and reaches the owner.
+    slider.mouseDown (mouseEventAtCentre (slider));
+    slider.mouseUp (mouseEventAtCentre (slider));
+    slider.keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_EQ (slider.getValue(), 6.0);
+    EXPECT_EQ (widget.getValue(), 6.0);
+    EXPECT_EQ (valueChanges, 1);
+}
+
+TEST_F (SliderWithMeter, AHeldLevelRepaintsNothingAndTheKnobUnderTheMeterIsDrawnOnce)
+{
+    auto& slider = widget.getSlider();
+    widget.setValue (0.5);
+    endDisplay();
+    widget.setMeterLevel (-20.0f);
+    widget.meterStep();
+
+    auto& repaints = RepaintCounter::attach (slider);
+    for (int i = 0; i < 10; ++i)
+        widget.meterStep();
+    EXPECT_EQ (repaints.requests(), 0) << "a level held still shows nothing new";
+    widget.setMeterLevel (-10.0f);
+    widget.meterStep();
+    EXPECT_EQ (repaints.requests(), 1);
+    slider.setCachedComponentImage (nullptr);
+
+    // While the meter shows, the knob under it is drawn once; the meter on every paint.
+    const auto paint = [this] { widget.createComponentSnapshot (widget.getLocalBounds()); };
+    look->clear();
+    for (int i = 0; i < 3; ++i)
+        paint();
+    EXPECT_EQ (look->count ("drawRotarySlider"), 1);
+    EXPECT_EQ (look->count ("drawSliderMeter"), 3);
+
+    // Drawn again at another size, in another colour, disabled, and in another look.
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "size", [this] { widget.setSize (80, 80); } },
+        { "colour", [this] { widget.setSliderColour (juce::Slider::rotarySliderOutlineColourId, juce::Colours::red); } },
+        { "enablement", [this] { widget.setEnabled (false); } },
+    };
+    for (auto& [what, change] : changes)
+    {
+        SCOPED_TRACE (what);
+        look->clear();
+        change();
+        paint();
+        paint();
+        EXPECT_EQ (look->count ("drawRotarySlider"), 1);
+    }
+
+    RecordingLookAndFeel other;
+    widget.setLookAndFeel (&other);
+    paint();
+    EXPECT_EQ (other.count ("drawRotarySlider"), 1);
+    const auto* call = other.last ("drawRotarySlider");
+    ASSERT_NE (call, nullptr);
+    EXPECT_EQ (call->area, widget.getRotaryArea());
+    widget.setLookAndFeel (nullptr);
+
+    // While the value shows, the knob moves: it is drawn on every paint.
+    look->clear();
+    widget.setValue (0.7);
+    paint();
+    paint();
+    EXPECT_EQ (look->count ("drawRotarySlider"), 2);
 }
