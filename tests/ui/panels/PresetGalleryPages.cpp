@@ -123,11 +123,17 @@ std::unique_ptr<juce::Component> levelsPage()
     }
     return page;
 }
+/** The panel's buttons fade to their state as it opens: drawn once they have. */
+std::unique_ptr<juce::Component> withButtonFades (gallery::Context& context, std::unique_ptr<juce::Component> page)
+{
+    context.settle (600);
+    return page;
+}
 } // namespace
 
-GALLERY_PAGE ("panels/kiv4-panel-levels", [] (gallery::Context&) { return levelsPage(); })
-GALLERY_PAGE ("panels/kiv4-panel-volume", [] (gallery::Context&) { return panelPage (KivSystemComponent::outputVolumeMode, 0); })
-GALLERY_PAGE ("panels/kiv4-panel-blend", [] (gallery::Context&) { return panelPage (KivSystemComponent::blendMode, 0); })
-GALLERY_PAGE ("panels/kiv4-panel-monitor-pan", [] (gallery::Context&) { return panelPage (KivSystemComponent::monitorPanMode, 0); })
-GALLERY_PAGE ("panels/preset-load-page", [] (gallery::Context&) { return panelPage (0, FileManagementComponent::loadPage); })
-GALLERY_PAGE ("panels/preset-save-page", [] (gallery::Context&) { return panelPage (0, FileManagementComponent::savePage); })
+GALLERY_PAGE ("panels/kiv4-panel-levels", [] (gallery::Context& context) { return withButtonFades (context, levelsPage()); })
+GALLERY_PAGE ("panels/kiv4-panel-volume", [] (gallery::Context& context) { return withButtonFades (context, panelPage (KivSystemComponent::outputVolumeMode, 0)); })
+GALLERY_PAGE ("panels/kiv4-panel-blend", [] (gallery::Context& context) { return withButtonFades (context, panelPage (KivSystemComponent::blendMode, 0)); })
+GALLERY_PAGE ("panels/kiv4-panel-monitor-pan", [] (gallery::Context& context) { return withButtonFades (context, panelPage (KivSystemComponent::monitorPanMode, 0)); })
+GALLERY_PAGE ("panels/preset-load-page", [] (gallery::Context& context) { return withButtonFades (context, panelPage (0, FileManagementComponent::loadPage)); })
+GALLERY_PAGE ("panels/preset-save-page", [] (gallery::Context& context) { return withButtonFades (context, panelPage (0, FileManagementComponent::savePage)); })
