@@ -66,12 +66,94 @@ void resetSignals()
     sigemptyset (&none);
     sigprocmask (SIG_SETMASK, &none, nullptr);
 }
+
+/** argv for execv; it points into path and arguments, which must outlive it. */
+std::vector<char*> makeArgv (const std::string& path, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    argv.reserve (arguments.size() + 2);
+    argv.push_back (const_cast<char*> (path.c_str()));
+    for (auto& a : arguments)
+        argv.push_back (const_cast<char*> (a.c_str()));
+    argv.push_back (nullptr);
+    return argv;
+}
+
+long maxDescriptors()
+{
+    return std::min (sysconf (_SC_OPEN_MAX) > 0 ? sysconf (_SC_OPEN_MAX) : 1024L, 65536L);
+}
+
+/** The exec error the child wrote, 0 when its exec succeeded (the pipe closed unwritten). */
+int readExecError (int fd)
+{
+    int childError = 0;
+    ssize_t got;
+    while ((got = read (fd, &childError, sizeof (childError))) < 0 && errno == EINTR)
+    {
+    }
+    close (fd);
+    return got > 0 ? (childError != 0 ? childError : ECHILD) : 0;
+}
 } // namespace
 
 void ProcessStarter::setRecorder (Recorder recorder)
 {
     std::lock_guard<std::mutex> guard (recorderLock());
     currentRecorder() = std::move (recorder);
+}
+
+int ProcessStarter::startChild (const std::string& path, const std::vector<std::string>& arguments,
+                                const std::vector<int>& keep, int* error)
+{
+    auto fail = [error] (int e) {
+        if (error != nullptr)
+            *error = e;
+        return -1;
+    };
+
+    if (path.empty())
+        return fail (ENOENT);
+
+    // Everything the child needs is prepared before fork.
+    auto argv = makeArgv (path, arguments);
+    const long openMax = maxDescriptors();
+
+    int report[2];
+    if (pipe2 (report, O_CLOEXEC) != 0)
+        return fail (errno);
+
+    const pid_t child = fork();
+    if (child < 0)
+    {
+        const int e = errno;
+        close (report[0]);
+        close (report[1]);
+        return fail (e);
+    }
+
+    if (child == 0)
+    {
+        resetSignals();
+        markDescriptorsCloseOnExec (openMax);
+        for (int fd : keep)
+            if (fd >= 0 && fcntl (fd, F_SETFD, 0) != 0)
+                reportAndExit (report[1], errno);
+        execv (argv[0], argv.data());
+        reportAndExit (report[1], errno);
+    }
+
+    close (report[1]);
+
+    if (const int e = readExecError (report[0]); e != 0)
+    {
+        while (waitpid (child, nullptr, 0) < 0 && errno == EINTR)
+        {
+        }
+        return fail (e);
+    }
+
+    return (int) child;
 }
 
 bool ProcessStarter::start (const std::string& path, const std::vector<std::string>& arguments, int* error)
@@ -95,14 +177,8 @@ bool ProcessStarter::start (const std::string& path, const std::vector<std::stri
         return fail (ENOENT);
 
     // Everything the child needs is prepared before fork.
-    std::vector<char*> argv;
-    argv.reserve (arguments.size() + 2);
-    argv.push_back (const_cast<char*> (path.c_str()));
-    for (auto& a : arguments)
-        argv.push_back (const_cast<char*> (a.c_str()));
-    argv.push_back (nullptr);
-
-    const long openMax = std::min (sysconf (_SC_OPEN_MAX) > 0 ? sysconf (_SC_OPEN_MAX) : 1024L, 65536L);
+    auto argv = makeArgv (path, arguments);
+    const long openMax = maxDescriptors();
 
     // The grandchild writes its exec error here; a successful exec closes it unwritten.
     int report[2];
@@ -143,15 +219,8 @@ bool ProcessStarter::start (const std::string& path, const std::vector<std::stri
     {
     }
 
-    int childError = 0;
-    ssize_t got;
-    while ((got = read (report[0], &childError, sizeof (childError))) < 0 && errno == EINTR)
-    {
-    }
-    close (report[0]);
-
-    if (got > 0)
-        return fail (childError != 0 ? childError : ECHILD);
+    if (const int e = readExecError (report[0]); e != 0)
+        return fail (e);
 
     return true;
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -32,10 +33,15 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace
 {
-// Left loaded: the framework opens the same libraries, and GLib's threads run on in them.
+// Tried in a child process: this one must never load the engine's libraries.
 bool libraryLoads (const char* name)
 {
-    return dlopen (name, RTLD_LAZY) != nullptr;
+    const auto pid = ::fork();
+    if (pid == 0)
+        ::_exit (dlopen (name, RTLD_LAZY) != nullptr ? 0 : 1);
+
+    int status = 0;
+    return pid > 0 && ::waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
 TEST (RegistrationBrowser, ARealPageShowingAFinishedRegistrationSetsTheFlag)
@@ -82,6 +88,12 @@ TEST (RegistrationBrowser, ARealPageShowingAFinishedRegistrationSetsTheFlag)
 
     ASSERT_FALSE (requests.empty());
     EXPECT_EQ (requests.front(), "GET /kiv/check_email_confirmation/inapp?product_name=KIV%2016&serial=A%26B%231 HTTP/1.1");
+
+    // The engine and its libraries stay in the child: a library of it loaded here would start
+    // threads that run on after it is unloaded at exit.
+    const auto maps = juce::File ("/proc/self/maps").loadFileAsString();
+    EXPECT_FALSE (maps.contains ("libwebkit2gtk")) << "WebKit is loaded in this process";
+    EXPECT_FALSE (maps.contains ("libjavascriptcoregtk")) << "JavaScriptCore is loaded in this process";
 
     dialogue.reset();
     EXPECT_EQ (closings, (std::vector<std::pair<bool, bool>> { { true, false } }));
