@@ -269,7 +269,7 @@ TEST (WindowManagerRegistrationPage, EveryQuitClosesThePageFirstAndStoresItsChoi
 {
     for (const bool byRemoval : { false, true })
     {
-        SCOPED_TRACE (byRemoval ? "removal" : "Quit command");
+        SCOPED_TRACE (byRemoval ? "removal" : "Ctrl+Q in the mixer window");
         RegistrationPageRun run;
         auto& wm = *run.wm;
         wm->startDeviceMonitoring();
@@ -283,7 +283,10 @@ TEST (WindowManagerRegistrationPage, EveryQuitClosesThePageFirstAndStoresItsChoi
         }
         else
         {
-            wm.commandManager.invokeDirectly (CommandIds::quit, false);
+            ASSERT_TRUE (wm->openWindow (0, false));
+            auto* mixer = wm->getWindow (0);
+            juce::Component::unfocusAllComponents();   // as when the user clicked the mixer window
+            EXPECT_TRUE (pressCtrl (*mixer, 'q'));
         }
 
         EXPECT_EQ (run.quits, 1);
