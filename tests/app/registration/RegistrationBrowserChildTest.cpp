@@ -5,6 +5,7 @@
 // thread the browser started, within a few seconds.
 
 #include "app/registration/ProductRegistrationBrowserComponent.h"
+#include "tests/app/registration/BrowserTestMain.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -223,18 +224,6 @@ int main (int argc, char** argv)
         return runStandInEngine (mode != nullptr ? mode : "obedient", std::atoi (argv[2]), std::atoi (argv[3]));
     }
 
-    // No application object is made; the framework only needs to know it is in one.
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
-
-    ::testing::InitGoogleTest (&argc, argv);
     XSetErrorHandler (ignoreXError);
-    int result;
-    {
-        juce::MessageManager::getInstance();
-        result = RUN_ALL_TESTS();
-        juce::DeletedAtShutdown::deleteAll();
-        juce::MessageManager::deleteInstance();
-    }
-    juce::JUCEApplicationBase::createInstance = nullptr;
-    return result;
+    return testsupport::runBrowserTests (argc, argv);
 }

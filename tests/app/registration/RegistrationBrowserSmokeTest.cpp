@@ -8,6 +8,7 @@
 #include "app/registration/ProductRegistrationBrowserComponent.h"
 #include "app/registration/ProductRegistrationDialogue.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/app/registration/BrowserTestMain.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -107,17 +108,5 @@ int main (int argc, char** argv)
     if (argc >= 2 && std::strcmp (argv[1], "--juce-gtkwebkitfork-child") == 0)
         return juce::juce_gtkWebkitMain (argc, const_cast<const char**> (argv));
 
-    // No application object is made; the framework only needs to know it is in one.
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
-
-    ::testing::InitGoogleTest (&argc, argv);
-    int result;
-    {
-        juce::MessageManager::getInstance();
-        result = RUN_ALL_TESTS();
-        juce::DeletedAtShutdown::deleteAll();
-        juce::MessageManager::deleteInstance();
-    }
-    juce::JUCEApplicationBase::createInstance = nullptr;
-    return result;
+    return testsupport::runBrowserTests (argc, argv);
 }
