@@ -185,13 +185,19 @@ TEST_P (StandInEngine, ClosingThePageEndsTheEngineAndEveryThreadOfTheBrowserSoon
 
     if (mode == "gone")
     {
-        // Gone (a zombie) before the page closes; its last message is still unhandled.
-        ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] {
+        // Gone (a zombie) before the page closes; its last message waits, unhandled, for a
+        // message loop that does not run meanwhile.
+        bool zombie = false;
+        for (int i = 0; i < 1000 && ! zombie; ++i)
+        {
             std::ifstream stat ("/proc/" + std::to_string (engines[0]) + "/stat");
             std::string line;
             std::getline (stat, line);
-            return line.find (") Z") != std::string::npos;
-        }, 10000)) << "the stand-in engine did not end";
+            zombie = line.find (") Z") != std::string::npos;
+            if (! zombie)
+                juce::Thread::sleep (10);
+        }
+        ASSERT_TRUE (zombie) << "the stand-in engine did not end";
     }
 
     const auto started = std::chrono::steady_clock::now();
@@ -205,7 +211,7 @@ TEST_P (StandInEngine, ClosingThePageEndsTheEngineAndEveryThreadOfTheBrowserSoon
     EXPECT_TRUE (engineChildren().empty()) << mode << ": the engine was not ended and reaped";
     EXPECT_EQ (threadCount(), threadsBefore) << mode;
 
-    // Nothing the engine sent reaches the page after it has gone.
+    // Whatever the engine sent and is still queued reaches nothing now that the page has gone.
     testsupport::runMessageLoopFor (50);
 }
 
