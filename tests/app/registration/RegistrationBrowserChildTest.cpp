@@ -173,6 +173,8 @@ protected:
 
 TEST_P (StandInEngine, ClosingThePageEndsTheEngineAndEveryThreadOfTheBrowserSoon)
 {
+    // A sanitizer's runtime starts a thread of its own with the first thread: that one first.
+    std::thread ([] {}).join();
     const auto threadsBefore = threadCount();
     const std::string mode = GetParam();
 
