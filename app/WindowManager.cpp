@@ -183,6 +183,11 @@ void WindowManager::requestQuit()
         return;
     }
 
+    // The program ends: nothing may open from here on, and the registration page's browser
+    // (a child process and a thread) ends before anything else goes.
+    ending = true;
+    deleteRegistrationPage();
+
     if (options.quit)
         options.quit();
     else
@@ -794,6 +799,12 @@ void WindowManager::deviceRemoved (UacLib::UsbDevice* removed)
     if (removed == nullptr || removed != device)
         return;
 
+    // A removal that ends the program closes the registration page first, so its choice is
+    // in the state saved below.
+    const bool endsProgram = ! updateStarted && ! reopenAfterUpdate && firmwareDialog == nullptr;
+    if (endsProgram)
+        deleteRegistrationPage();
+
     closeAllWindows();
     deviceObject.reset();
     factory.reset();
@@ -801,7 +812,7 @@ void WindowManager::deviceRemoved (UacLib::UsbDevice* removed)
     device = nullptr;
     commandsChanged();
 
-    if (! updateStarted && ! reopenAfterUpdate && firmwareDialog == nullptr)
+    if (endsProgram)
         requestQuit();
 }
 
@@ -815,7 +826,10 @@ void WindowManager::updateCheckFinished (int state)
 //==============================================================================
 void WindowManager::openRegistrationPage()
 {
-    if (device == nullptr || product == nullptr)
+    // The opening was asked for earlier (at connection); the interface must still be there
+    // now. The device list drops a removed interface before the removal is reported here.
+    if (device == nullptr || product == nullptr || ending || devices == nullptr
+        || ! devices->getAllDevices().contains (device))
         return;
 
     if (gui != nullptr && gui->hasAttribute ("show-product-reg"))

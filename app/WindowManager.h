@@ -164,6 +164,8 @@ private:
     bool reopenAfterUpdate = false;
     bool updateStarted = false;
     bool quitPending = false;
+    /** Set once the program is told to end. */
+    bool ending = false;
     std::unique_ptr<UpdateSourceDialogueWindow> updateSourceDialog;
     std::unique_ptr<FirmwareUpdateDialogue> firmwareDialog;
     UacLib::UsbDevices* devices = nullptr;

@@ -66,12 +66,105 @@ void resetSignals()
     sigemptyset (&none);
     sigprocmask (SIG_SETMASK, &none, nullptr);
 }
+
+/** argv for execv; it points into path and arguments, which must outlive it. */
+std::vector<char*> makeArgv (const std::string& path, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    argv.reserve (arguments.size() + 2);
+    argv.push_back (const_cast<char*> (path.c_str()));
+    for (auto& a : arguments)
+        argv.push_back (const_cast<char*> (a.c_str()));
+    argv.push_back (nullptr);
+    return argv;
+}
+
+/** Forks, with a pipe on which the child reports a failed exec; -1 (and error set) when
+    either fails. */
+pid_t forkReporting (int report[2], int& error)
+{
+    if (pipe2 (report, O_CLOEXEC) != 0)
+    {
+        error = errno;
+        return -1;
+    }
+
+    const pid_t pid = fork();
+    if (pid < 0)
+    {
+        error = errno;
+        close (report[0]);
+        close (report[1]);
+    }
+    return pid;
+}
+
+/** In a forked child: runs the program with only the standard descriptors and those in keep. */
+[[noreturn]] void execReporting (const std::vector<char*>& argv, long openMax, const std::vector<int>& keep, int reportFd)
+{
+    resetSignals();
+    markDescriptorsCloseOnExec (openMax);
+    for (int fd : keep)
+        if (fd >= 0 && fcntl (fd, F_SETFD, 0) != 0)
+            reportAndExit (reportFd, errno);
+    execv (argv[0], argv.data());
+    reportAndExit (reportFd, errno);
+}
+
+/** The exec error the child wrote, 0 when its exec succeeded (the pipe closed unwritten). */
+int readExecError (int fd)
+{
+    int childError = 0;
+    ssize_t got;
+    while ((got = read (fd, &childError, sizeof (childError))) < 0 && errno == EINTR)
+    {
+    }
+    close (fd);
+    return got > 0 ? (childError != 0 ? childError : ECHILD) : 0;
+}
+
+void reap (pid_t pid)
+{
+    while (waitpid (pid, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
+}
 } // namespace
 
 void ProcessStarter::setRecorder (Recorder recorder)
 {
     std::lock_guard<std::mutex> guard (recorderLock());
     currentRecorder() = std::move (recorder);
+}
+
+int ProcessStarter::startChild (const std::string& path, const std::vector<std::string>& arguments,
+                                const std::vector<int>& keep, int* error)
+{
+    int e = ENOENT;
+    if (! path.empty())
+    {
+        // Everything the child needs is prepared before fork.
+        const auto argv = makeArgv (path, arguments);
+        const long openMax = std::min (sysconf (_SC_OPEN_MAX) > 0 ? sysconf (_SC_OPEN_MAX) : 1024L, 65536L);
+
+        int report[2];
+        const pid_t child = forkReporting (report, e);
+        if (child == 0)
+            execReporting (argv, openMax, keep, report[1]);
+
+        if (child > 0)
+        {
+            close (report[1]);
+            e = readExecError (report[0]);
+            if (e == 0)
+                return (int) child;
+            reap (child);
+        }
+    }
+
+    if (error != nullptr)
+        *error = e;
+    return -1;
 }
 
 bool ProcessStarter::start (const std::string& path, const std::vector<std::string>& arguments, int* error)
@@ -85,74 +178,43 @@ bool ProcessStarter::start (const std::string& path, const std::vector<std::stri
         }
     }
 
-    auto fail = [error] (int e) {
-        if (error != nullptr)
-            *error = e;
-        return false;
-    };
-
-    if (path.empty())
-        return fail (ENOENT);
-
-    // Everything the child needs is prepared before fork.
-    std::vector<char*> argv;
-    argv.reserve (arguments.size() + 2);
-    argv.push_back (const_cast<char*> (path.c_str()));
-    for (auto& a : arguments)
-        argv.push_back (const_cast<char*> (a.c_str()));
-    argv.push_back (nullptr);
-
-    const long openMax = std::min (sysconf (_SC_OPEN_MAX) > 0 ? sysconf (_SC_OPEN_MAX) : 1024L, 65536L);
-
-    // The grandchild writes its exec error here; a successful exec closes it unwritten.
-    int report[2];
-    if (pipe2 (report, O_CLOEXEC) != 0)
-        return fail (errno);
-
-    const pid_t intermediate = fork();
-    if (intermediate < 0)
+    int e = ENOENT;
+    if (! path.empty())
     {
-        const int e = errno;
-        close (report[0]);
-        close (report[1]);
-        return fail (e);
-    }
+        // Everything the child needs is prepared before fork.
+        const auto argv = makeArgv (path, arguments);
+        const long openMax = std::min (sysconf (_SC_OPEN_MAX) > 0 ? sysconf (_SC_OPEN_MAX) : 1024L, 65536L);
 
-    if (intermediate == 0)
-    {
-        const pid_t program = fork();
-        if (program < 0)
-            reportAndExit (report[1], errno);
-
-        if (program == 0)
+        // The grandchild writes its exec error to the report pipe; a successful exec closes it unwritten.
+        int report[2];
+        const pid_t intermediate = forkReporting (report, e);
+        if (intermediate == 0)
         {
-            setsid();
-            resetSignals();
-            markDescriptorsCloseOnExec (openMax);
-            execv (argv[0], argv.data());
-            reportAndExit (report[1], errno);
+            const pid_t program = fork();
+            if (program < 0)
+                reportAndExit (report[1], errno);
+
+            if (program == 0)
+            {
+                setsid();
+                execReporting (argv, openMax, {}, report[1]);
+            }
+
+            _exit (0);
         }
 
-        _exit (0);
+        if (intermediate > 0)
+        {
+            close (report[1]);
+            reap (intermediate);
+            e = readExecError (report[0]);
+            if (e == 0)
+                return true;
+        }
     }
 
-    close (report[1]);
-
-    int status = 0;
-    while (waitpid (intermediate, &status, 0) < 0 && errno == EINTR)
-    {
-    }
-
-    int childError = 0;
-    ssize_t got;
-    while ((got = read (report[0], &childError, sizeof (childError))) < 0 && errno == EINTR)
-    {
-    }
-    close (report[0]);
-
-    if (got > 0)
-        return fail (childError != 0 ? childError : ECHILD);
-
-    return true;
+    if (error != nullptr)
+        *error = e;
+    return false;
 }
 } // namespace platform

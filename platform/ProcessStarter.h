@@ -20,6 +20,13 @@ public:
         resources), with the reason in error when it is given. */
     static bool start (const std::string& path, const std::vector<std::string>& arguments, int* error = nullptr);
 
+    /** Starts the program as a child of this process that inherits, besides the standard
+        three, only the descriptors in keep (at the same numbers). Returns the child's process
+        id, which the caller must reap; -1 when the program could not be executed, with the
+        reason in error when it is given. Recorders are not asked. */
+    static int startChild (const std::string& path, const std::vector<std::string>& arguments,
+                           const std::vector<int>& keep, int* error = nullptr);
+
     /** A recorder (tests) receives every start request instead of a real start; its
         answer becomes the result of start. An empty function restores real starts. */
     using Recorder = std::function<bool (const std::string& path, const std::vector<std::string>& arguments)>;

@@ -1,8 +1,14 @@
 #include "app/registration/ProductRegistrationBrowserComponent.h"
 
-ProductRegistrationBrowserComponent::ProductRegistrationBrowserComponent()
-    : juce::WebBrowserComponent (juce::WebBrowserComponent::Options())
+ProductRegistrationBrowserComponent::ProductRegistrationBrowserComponent (Timing pacing)
+    : ChildProcessWebBrowser (pacing)
 {
+}
+
+ProductRegistrationBrowserComponent::~ProductRegistrationBrowserComponent()
+{
+    // Before this part goes: nothing the child sent reaches it afterwards.
+    close();
 }
 
 void ProductRegistrationBrowserComponent::goToAddress (const juce::String& address)

@@ -192,6 +192,18 @@ struct RunningWindowManager
     int quits = 0;
 };
 
+/** A key press with Ctrl through the window's own peer, as the desktop delivers it (to the
+    focused component, else to the window). */
+inline bool pressCtrl (juce::Component& window, char key)
+{
+    if (window.getPeer() == nullptr)
+        window.addToDesktop (0);
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return false;
+    return peer->handleKeyPress (juce::KeyPress (key, juce::ModifierKeys::ctrlModifier, 0));
+}
+
 /** The SET requests that reached a unit's selector. */
 inline std::vector<KivSimRequest> setsTo (const std::string& serial, int entity, int selector)
 {

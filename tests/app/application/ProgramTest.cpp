@@ -295,6 +295,114 @@ TEST_F (ProgramRun, TheLauncherStartsTheProgramAndUnpluggingEndsIt)
     EXPECT_EQ (storedMainWindowOpen ("KIV 16"), 1);
 }
 
+/** First runs: no stored state, so the registration page opens on connection. Each run has
+    folders of its own; a KIV 16 is plugged in before the start. */
+struct FirstRun : ::testing::Test
+{
+    struct Run
+    {
+        PrivateUserFolders folders;
+        std::unique_ptr<Program> program;
+        std::string serial;
+
+        juce::String output() const { return program->output(); }
+        bool handoverFree() const { return ! platform::HandoverChannel ("kiv", folders.runtime()).getSocketFile().exists(); }
+    };
+
+    std::unique_ptr<Run> start()
+    {
+        auto run = std::make_unique<Run>();
+        run->serial = sim.plug ("kiv16");
+        run->program = std::make_unique<Program> (juce::StringArray(), run->folders.root.getChildFile ("run.log"));
+        return run;
+    }
+
+    /** Until the window titled so of the run's program shows (or the program has ended). */
+    static bool waitForWindow (Run& run, const char* title)
+    {
+        return ProgramRun::runUntil ([&] {
+            return mappedWindowsTitled (title, run.program->pid) == 1 || ! run.program->isRunning();
+        }) && run.program->isRunning();
+    }
+
+    /** The run ended with 0 within 10 s, its state saved, its browser engine ended, and a new
+        start in the same folders works (the hand-over is free: it ends at once with 0). */
+    void expectCleanEnd (Run& run)
+    {
+        EXPECT_EQ (run.program->waitForExit (10000), 0) << run.output();
+        EXPECT_TRUE (PresetStore::loadStateDeviceSettings (productNamed ("KIV 16")) != nullptr);
+        EXPECT_EQ (engineProcessesOf (run), 0);
+        EXPECT_TRUE (run.handoverFree());
+
+        sim.unplug (run.serial);
+        Program next ({ "-exitall" }, run.folders.root.getChildFile ("next.log"));
+        EXPECT_EQ (next.waitForExit (10000), 0) << next.output();
+    }
+
+    /** Browser engines (the program started again for WebKit) left from this run. */
+    static int engineProcessesOf (Run& run)
+    {
+        const auto ourRuntime = ("XDG_RUNTIME_DIR=" + run.folders.runtime().getFullPathName()).toStdString();
+        int count = 0;
+        for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+        {
+            std::ifstream commandLine (entry.getChildFile ("cmdline").getFullPathName().toStdString());
+            std::string argument, all;
+            while (std::getline (commandLine, argument, '\0'))
+                all += argument + " ";
+            if (all.find ("--juce-gtkwebkitfork-child") == std::string::npos)
+                continue;
+
+            std::ifstream variables (entry.getChildFile ("environ").getFullPathName().toStdString());
+            std::string variable;
+            while (std::getline (variables, variable, '\0'))
+                count += variable == ourRuntime ? 1 : 0;
+        }
+        return count;
+    }
+
+    SimulatedInterfaces sim;
+};
+
+TEST_F (FirstRun, UnpluggingAsSoonAsTheWindowShowsEndsTheProgramEveryTime)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        SCOPED_TRACE ("run " + std::to_string (i + 1));
+        auto run = start();
+        ASSERT_TRUE (waitForWindow (*run, "KIV")) << run->output();
+
+        sim.unplug (run->serial);
+        expectCleanEnd (*run);
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F (FirstRun, EveryQuitWithTheRegistrationPageOpenEndsTheProgramAndItsBrowser)
+{
+    for (const auto* way : { "SIGTERM", "-exitall", "SIGTERM", "-exitall", "SIGTERM", "-exitall" })
+    {
+        SCOPED_TRACE (way);
+        auto run = start();
+        ASSERT_TRUE (waitForWindow (*run, "Register Product Dialogue")) << run->output();
+
+        if (juce::String (way) == "SIGTERM")
+        {
+            run->program->signal (SIGTERM);
+        }
+        else
+        {
+            Program second ({ way }, run->folders.root.getChildFile ("second.log"));
+            EXPECT_EQ (second.waitForExit (10000), 0) << second.output();
+        }
+
+        expectCleanEnd (*run);
+        if (HasFailure())
+            break;
+    }
+}
+
 TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)
 {
     // The firmware gate's box stays until someone answers it.

@@ -4,6 +4,7 @@
 #include "models/MixerModel.h"
 #include "models/InputChannelModel.h"
 #include "models/TessmarInterface.h"
+#include "products/CommandIds.h"
 #include "tests/support/BlockingFifo.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/RepeatedText.h"
@@ -230,6 +231,111 @@ TEST (WindowManagerStoredState, QuittingWithTheRegistrationPageOpenStoresItsChoi
     auto gui = PresetStore::loadStateGui (productNamed ("KIV 16"));
     ASSERT_NE (gui, nullptr);
     EXPECT_EQ (gui->getIntAttribute ("show-product-reg", -1), 0);
+}
+
+/** A window manager on a KIV 16 whose stored state asks for the registration page, counting
+    the pages' browsers and noting whether a page was open when the quit came. */
+struct RegistrationPageRun
+{
+    RegistrationPageRun()
+    {
+        serial = sim.plug ("kiv16");
+        storeGui ("KIV 16", "<gui><windows/></gui>");
+        wm = std::make_unique<RunningWindowManager> ([this] (WindowManager::Options& options) {
+            options.makeRegistrationBrowser = [this] {
+                ++browsers;
+                return std::make_unique<FakeRegistrationBrowser>();
+            };
+            options.quit = [this] {
+                ++quits;
+                pageOpenAtQuit = pageOpenAtQuit || (*wm)->getRegistrationDialogue() != nullptr;
+            };
+        });
+    }
+
+    /** Waits, without running the message loop, until the device list has dropped the interface:
+        the removal is then known but not yet reported to the window manager. */
+    bool waitUntilListed (bool listed)
+    {
+        for (int i = 0; i < 500; ++i)
+        {
+            if (wm->devices.getAllDevices().isEmpty() != listed)
+                return true;
+            juce::Thread::sleep (10);
+        }
+        return false;
+    }
+
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    std::string serial;
+    int browsers = 0, quits = 0;
+    bool pageOpenAtQuit = false;
+    std::unique_ptr<RunningWindowManager> wm;
+};
+
+TEST (WindowManagerRegistrationPage, NeverOpensForAnInterfaceThatWentBeforeTheOpening)
+{
+    for (const bool reported : { false, true })
+    {
+        SCOPED_TRACE (reported ? "removal reported, plugged in again before the quit took effect"
+                               : "removal known to the device list, not yet reported");
+        RegistrationPageRun run;
+        auto& wm = *run.wm;
+        wm->startDeviceMonitoring();   // connected; the page's opening is queued
+        ASSERT_TRUE (wm->isConnected());
+
+        run.sim.unplug (run.serial);
+        ASSERT_TRUE (run.waitUntilListed (false));
+
+        if (reported)
+        {
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return ! wm->isConnected(); }));
+            run.sim.plug ("kiv16", run.serial);
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return wm->isConnected(); }));
+            wm.commandManager.invokeDirectly (CommandIds::registerProduct, false);
+        }
+
+        runMessageLoopFor (100);
+        EXPECT_EQ (run.browsers, 0);
+        EXPECT_EQ (wm->getRegistrationDialogue(), nullptr);
+        EXPECT_EQ (run.quits, 1);
+    }
+}
+
+TEST (WindowManagerRegistrationPage, EveryQuitClosesThePageFirstAndStoresItsChoice)
+{
+    for (const bool byRemoval : { false, true })
+    {
+        SCOPED_TRACE (byRemoval ? "removal" : "Ctrl+Q in the mixer window");
+        RegistrationPageRun run;
+        auto& wm = *run.wm;
+        wm->startDeviceMonitoring();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return wm->getRegistrationDialogue() != nullptr; }));
+        wm->getRegistrationDialogue()->getRegistrationComponent().getCheckBox().setToggleState (true, juce::sendNotification);
+
+        if (byRemoval)
+        {
+            run.sim.unplug (run.serial);
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return run.quits > 0; }));
+        }
+        else
+        {
+            ASSERT_TRUE (wm->openWindow (0, false));
+            auto* mixer = wm->getWindow (0);
+            juce::Component::unfocusAllComponents();   // as when the user clicked the mixer window
+            EXPECT_TRUE (pressCtrl (*mixer, 'q'));
+        }
+
+        EXPECT_EQ (run.quits, 1);
+        EXPECT_FALSE (run.pageOpenAtQuit);
+        EXPECT_EQ (wm->getRegistrationDialogue(), nullptr);
+
+        run.wm.reset();
+        auto gui = PresetStore::loadStateGui (productNamed ("KIV 16"));
+        ASSERT_NE (gui, nullptr);
+        EXPECT_EQ (gui->getIntAttribute ("show-product-reg", -1), 0);
+    }
 }
 
 TEST (WindowManagerStoredState, APresetFileAppliesItsDeviceSettingsAndReopensNoWindow)

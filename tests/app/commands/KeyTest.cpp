@@ -6,17 +6,6 @@ using namespace testsupport;
 
 namespace
 {
-/** A key press through the window's own peer, as the desktop delivers it. */
-bool pressCtrl (juce::Component& window, char key)
-{
-    if (window.getPeer() == nullptr)
-        window.addToDesktop (0);
-    auto* peer = window.getPeer();
-    if (peer == nullptr)
-        return false;
-    return peer->handleKeyPress (juce::KeyPress (key, juce::ModifierKeys::ctrlModifier, 0));
-}
-
 TEST (CommandKeys, Ctrl4OpensTheRackSystemPanelAndDoesNothingOnTheDesktopModel)
 {
     struct Row

@@ -8,11 +8,13 @@
 #include "app/registration/ProductRegistrationBrowserComponent.h"
 #include "app/registration/ProductRegistrationDialogue.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/app/registration/BrowserTestMain.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -32,10 +34,15 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace
 {
-// Left loaded: the framework opens the same libraries, and GLib's threads run on in them.
+// Tried in a child process: this one must never load the engine's libraries.
 bool libraryLoads (const char* name)
 {
-    return dlopen (name, RTLD_LAZY) != nullptr;
+    const auto pid = ::fork();
+    if (pid == 0)
+        ::_exit (dlopen (name, RTLD_LAZY) != nullptr ? 0 : 1);
+
+    int status = 0;
+    return pid > 0 && ::waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
 TEST (RegistrationBrowser, ARealPageShowingAFinishedRegistrationSetsTheFlag)
@@ -83,6 +90,12 @@ TEST (RegistrationBrowser, ARealPageShowingAFinishedRegistrationSetsTheFlag)
     ASSERT_FALSE (requests.empty());
     EXPECT_EQ (requests.front(), "GET /kiv/check_email_confirmation/inapp?product_name=KIV%2016&serial=A%26B%231 HTTP/1.1");
 
+    // The engine and its libraries stay in the child: a library of it loaded here would start
+    // threads that run on after it is unloaded at exit.
+    const auto maps = juce::File ("/proc/self/maps").loadFileAsString();
+    EXPECT_FALSE (maps.contains ("libwebkit2gtk")) << "WebKit is loaded in this process";
+    EXPECT_FALSE (maps.contains ("libjavascriptcoregtk")) << "JavaScriptCore is loaded in this process";
+
     dialogue.reset();
     EXPECT_EQ (closings, (std::vector<std::pair<bool, bool>> { { true, false } }));
     ::unsetenv ("KIV_REGISTRY_FILE");
@@ -95,17 +108,5 @@ int main (int argc, char** argv)
     if (argc >= 2 && std::strcmp (argv[1], "--juce-gtkwebkitfork-child") == 0)
         return juce::juce_gtkWebkitMain (argc, const_cast<const char**> (argv));
 
-    // No application object is made; the framework only needs to know it is in one.
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
-
-    ::testing::InitGoogleTest (&argc, argv);
-    int result;
-    {
-        juce::MessageManager::getInstance();
-        result = RUN_ALL_TESTS();
-        juce::DeletedAtShutdown::deleteAll();
-        juce::MessageManager::deleteInstance();
-    }
-    juce::JUCEApplicationBase::createInstance = nullptr;
-    return result;
+    return testsupport::runBrowserTests (argc, argv);
 }

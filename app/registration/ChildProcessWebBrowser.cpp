@@ -1,0 +1,361 @@
+#include "app/registration/ChildProcessWebBrowser.h"
+
+#include "platform/DebugOutput.h"
+#include "platform/ProcessStarter.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+/** A longer message than any page address can make: the stream is taken as broken. */
+constexpr size_t maxMessageBytes = 16 * 1024 * 1024;
+
+void closeDescriptor (int& fd)
+{
+    if (fd >= 0)
+        ::close (fd);
+    fd = -1;
+}
+
+/** Whether the child ended (and has been reaped) within the time. */
+bool reapWithin (int pid, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    for (;;)
+    {
+        const auto result = ::waitpid (pid, nullptr, WNOHANG);
+        // ECHILD: someone else reaped it; it is gone either way.
+        if (result == pid || (result < 0 && errno != EINTR))
+            return true;
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::Thread::sleep (5);
+    }
+}
+} // namespace
+
+//==============================================================================
+/** Splits the bytes from the child into messages. */
+class ChildProcessWebBrowser::FrameReader
+{
+public:
+    void append (const char* data, size_t size) { pending.append (data, size); }
+
+    /** The next complete message, if there is one; sets broken on a length that no message has. */
+    bool next (juce::String& command, juce::var& params)
+    {
+        for (;;)
+        {
+            size_t length = 0;
+            if (pending.getSize() < sizeof (length))
+                return false;
+
+            pending.copyTo (&length, 0, sizeof (length));
+            if (length > maxMessageBytes)
+            {
+                broken = true;
+                return false;
+            }
+            if (pending.getSize() < sizeof (length) + length)
+                return false;
+
+            const juce::String json (juce::CharPointer_UTF8 (static_cast<const char*> (pending.getData()) + sizeof (length)), length);
+            pending.removeSection (0, sizeof (length) + length);
+
+            const auto object = juce::JSON::fromString (json);
+            if (object.isVoid())
+                continue;
+
+            command = object.getProperty ("cmd", {}).toString();
+            params = object.getProperty ("params", {});
+            return true;
+        }
+    }
+
+    bool broken = false;
+
+private:
+    juce::MemoryBlock pending;
+};
+
+//==============================================================================
+ChildProcessWebBrowser::ChildProcessWebBrowser()
+    : ChildProcessWebBrowser (Timing())
+{
+}
+
+ChildProcessWebBrowser::ChildProcessWebBrowser (Timing t)
+    : timing (t), self (std::make_shared<ChildProcessWebBrowser*> (this))
+{
+    setOpaque (true);
+    if (! start())
+        platform::DebugOutput::write ("The web browser's engine did not start");
+}
+
+ChildProcessWebBrowser::~ChildProcessWebBrowser()
+{
+    close();
+}
+
+bool ChildProcessWebBrowser::start()
+{
+    // One socket pair each way: the host sets its reading end non-blocking and its writing
+    // end blocking, which one socket shared by both directions would not allow. Sockets, not
+    // pipes, so that a write to a child that has gone fails instead of raising SIGPIPE.
+    int down[2] = { -1, -1 }, up[2] = { -1, -1 };
+    if (::socketpair (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, down) != 0)
+        return false;
+    if (::socketpair (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, up) != 0)
+    {
+        closeDescriptor (down[0]);
+        closeDescriptor (down[1]);
+        return false;
+    }
+
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
+    const std::vector<std::string> arguments { "--juce-gtkwebkitfork-child", std::to_string (down[1]), std::to_string (up[1]) };
+    const auto pid = platform::ProcessStarter::startChild (program, arguments, { down[1], up[1] });
+
+    closeDescriptor (down[1]);
+    closeDescriptor (up[1]);
+    toChild = down[0];
+    fromChild = up[0];
+
+    if (pid <= 0)
+    {
+        closeDescriptor (toChild);
+        closeDescriptor (fromChild);
+        return false;
+    }
+    child = pid;
+
+    // The view's window id comes first; a child that does not report it in time is ended.
+    unsigned long windowId = 0;
+    size_t got = 0;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timing.startMs;
+    while (got < sizeof (windowId))
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now >= end)
+            break;
+
+        pollfd fd { fromChild, POLLIN, 0 };
+        const auto ready = ::poll (&fd, 1, (int) (end - now));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+
+        const auto n = ::read (fromChild, reinterpret_cast<char*> (&windowId) + got, sizeof (windowId) - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += (size_t) n;
+    }
+
+    if (got < sizeof (windowId) || windowId == 0 || ::pipe2 (stopPipe, O_CLOEXEC) != 0)
+    {
+        endChild();
+        closeDescriptor (toChild);
+        closeDescriptor (fromChild);
+        return false;
+    }
+
+    ::fcntl (fromChild, F_SETFL, ::fcntl (fromChild, F_GETFL) | O_NONBLOCK);
+    reader = std::thread (readMessages, fromChild, stopPipe[0], std::weak_ptr<ChildProcessWebBrowser*> (self));
+
+    view = std::make_unique<juce::XEmbedComponent> (windowId);
+    addAndMakeVisible (view.get());
+    resized();
+    return true;
+}
+
+void ChildProcessWebBrowser::readMessages (int fd, int stopFd, std::weak_ptr<ChildProcessWebBrowser*> token)
+{
+    FrameReader frames;
+    char buffer[4096];
+
+    for (;;)
+    {
+        pollfd fds[] = { { fd, POLLIN, 0 }, { stopFd, POLLIN, 0 } };
+        const auto ready = ::poll (fds, 2, -1);
+        if (ready < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents != 0)
+            return;
+
+        const auto n = ::read (fd, buffer, sizeof (buffer));
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (n <= 0)
+            return;   // the child has gone
+
+        frames.append (buffer, (size_t) n);
+
+        juce::String command;
+        juce::var params;
+        while (frames.next (command, params))
+        {
+            // Handed over without waiting: the message thread may never get to it.
+            juce::MessageManager::callAsync ([token, command, params]
+            {
+                if (auto alive = token.lock(); alive != nullptr && *alive != nullptr)
+                    (*alive)->handle (command, params);
+            });
+        }
+
+        if (frames.broken)
+            return;
+    }
+}
+
+void ChildProcessWebBrowser::close()
+{
+    if (self != nullptr)
+        *self = nullptr;
+
+    if (reader.joinable())
+    {
+        const char stop = 0;
+        [[maybe_unused]] auto written = ::write (stopPipe[1], &stop, 1);
+        reader.join();
+    }
+
+    view.reset();
+    endChild();
+
+    closeDescriptor (toChild);
+    closeDescriptor (fromChild);
+    closeDescriptor (stopPipe[0]);
+    closeDescriptor (stopPipe[1]);
+}
+
+void ChildProcessWebBrowser::endChild()
+{
+    if (child <= 0)
+        return;
+
+    // The child's reader would spin on the end of its input, so its input stays open until
+    // it has been reaped.
+    send ("quit", {});
+    if (! reapWithin (child, timing.quitMs))
+    {
+        ::kill (child, SIGTERM);
+        if (! reapWithin (child, timing.terminateMs))
+        {
+            ::kill (child, SIGKILL);
+            while (::waitpid (child, nullptr, 0) < 0 && errno == EINTR)
+            {
+            }
+        }
+    }
+
+    child = 0;
+}
+
+//==============================================================================
+juce::MemoryBlock ChildProcessWebBrowser::frame (const juce::String& command, const juce::var& params)
+{
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("cmd", command);
+    if (! params.isVoid())
+        object->setProperty ("params", params);
+
+    const auto json = juce::JSON::toString (juce::var (object), true);
+    const size_t length = json.getNumBytesAsUTF8();
+
+    juce::MemoryBlock block;
+    block.append (&length, sizeof (length));
+    block.append (json.toRawUTF8(), length);
+    return block;
+}
+
+void ChildProcessWebBrowser::send (const juce::String& command, const juce::var& params)
+{
+    if (toChild < 0)
+        return;
+
+    // Never blocks: a child that reads nothing loses the message.
+    const auto block = frame (command, params);
+    size_t sent = 0;
+    while (sent < block.getSize())
+    {
+        const auto n = ::send (toChild, static_cast<const char*> (block.getData()) + sent, block.getSize() - sent,
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        sent += (size_t) n;
+    }
+}
+
+void ChildProcessWebBrowser::goToURL (const juce::String& url)
+{
+    auto* params = new juce::DynamicObject();
+    params->setProperty ("url", url);
+    send ("goToURL", juce::var (params));
+}
+
+void ChildProcessWebBrowser::handle (const juce::String& command, const juce::var& params)
+{
+    const auto url = params.getProperty ("url", {}).toString();
+
+    if (command == "pageAboutToLoad")
+    {
+        const auto decision = params.getProperty ("decision_id", 0);
+        if (static_cast<juce::int64> (decision) != 0)
+        {
+            auto* answer = new juce::DynamicObject();
+            answer->setProperty ("decision_id", decision);
+            answer->setProperty ("allow", pageAboutToLoad (url));
+            send ("decision", juce::var (answer));
+        }
+    }
+    else if (command == "pageFinishedLoading")
+    {
+        pageFinishedLoading (url);
+    }
+    else if (command == "windowCloseRequest")
+    {
+        windowCloseRequest();
+    }
+    else if (command == "newWindowAttemptingToLoad")
+    {
+        newWindowAttemptingToLoad (url);
+    }
+    else if (command == "pageLoadHadNetworkError")
+    {
+        const auto error = params.getProperty ("error", "Unknown error").toString();
+        if (pageLoadHadNetworkError (error))
+            goToURL ("data:text/plain," + error);
+    }
+}
+
+bool ChildProcessWebBrowser::pageAboutToLoad (const juce::String&) { return true; }
+void ChildProcessWebBrowser::pageFinishedLoading (const juce::String&) {}
+bool ChildProcessWebBrowser::pageLoadHadNetworkError (const juce::String&) { return true; }
+void ChildProcessWebBrowser::windowCloseRequest() {}
+void ChildProcessWebBrowser::newWindowAttemptingToLoad (const juce::String&) {}
+
+void ChildProcessWebBrowser::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::white);
+}
+
+void ChildProcessWebBrowser::resized()
+{
+    if (view != nullptr)
+        view->setBounds (getLocalBounds());
+}

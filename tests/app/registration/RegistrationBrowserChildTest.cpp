@@ -1,0 +1,237 @@
+// The registration page's browser with stand-in engines: this program, started again as the
+// browser starts its engine, plays an engine that behaves well, one that is gone before the
+// page closes (after sending a message nobody handled), and one that ignores every request
+// to end. Whatever the engine does, closing the page ends it (reaped, no zombie) and every
+// thread the browser started, within a few seconds.
+
+#include "app/registration/ProductRegistrationBrowserComponent.h"
+#include "tests/app/registration/BrowserTestMain.h"
+#include "tests/support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+constexpr const char* engineVariable = "KIV_TEST_STAND_IN_ENGINE";
+
+void writeAll (int fd, const void* data, size_t size)
+{
+    auto* bytes = static_cast<const char*> (data);
+    while (size > 0)
+    {
+        const auto n = ::write (fd, bytes, size);
+        if (n <= 0)
+            return;
+        bytes += n;
+        size -= (size_t) n;
+    }
+}
+
+/** One message as the browser reads it: a native-size length, then the JSON. */
+void sendMessage (int fd, const std::string& json)
+{
+    const size_t length = json.size();
+    writeAll (fd, &length, sizeof (length));
+    writeAll (fd, json.data(), json.size());
+}
+
+/** The stand-in engine: reports a real (empty) X window as its view, then behaves as asked. */
+int runStandInEngine (const std::string& mode, int in, int out)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return 2;
+    const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 100, 100, 0, 0, 0xffffff);
+    XFlush (display);
+
+    if (mode == "stubborn")
+        std::signal (SIGTERM, SIG_IGN);
+
+    const unsigned long id = window;
+    writeAll (out, &id, sizeof (id));
+
+    if (mode == "gone")
+    {
+        // A page loaded, and then the engine is gone before anyone handled the message.
+        sendMessage (out, R"({"cmd":"pageFinishedLoading","params":{"url":"http://x/check_email_confirmation"}})");
+        XCloseDisplay (display);
+        ::_exit (0);
+    }
+
+    if (mode == "stubborn")
+        for (;;)
+            ::pause();
+
+    // Well-behaved: ends when asked to quit (or when its input ends).
+    std::string received;
+    char buffer[512];
+    for (;;)
+    {
+        const auto n = ::read (in, buffer, sizeof (buffer));
+        if (n <= 0)
+            break;
+        received.append (buffer, (size_t) n);
+        if (received.find ("\"quit\"") != std::string::npos)
+            break;
+    }
+    XCloseDisplay (display);
+    return 0;
+}
+
+/** The processes this one started as browser engines that are not yet reaped (zombies too). */
+std::vector<int> engineChildren()
+{
+    std::vector<int> found;
+    if (auto* proc = ::opendir ("/proc"))
+    {
+        while (auto* entry = ::readdir (proc))
+        {
+            const int pid = std::atoi (entry->d_name);
+            if (pid <= 0)
+                continue;
+
+            std::ifstream stat ("/proc/" + std::to_string (pid) + "/stat");
+            std::string line;
+            std::getline (stat, line);
+            const auto close = line.rfind (')');
+            if (close == std::string::npos)
+                continue;
+            char state = 0;
+            int parent = 0;
+            if (std::sscanf (line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == ::getpid())
+                found.push_back (pid);
+        }
+        ::closedir (proc);
+    }
+    return found;
+}
+
+int threadCount()
+{
+    int count = 0;
+    if (auto* tasks = ::opendir ("/proc/self/task"))
+    {
+        while (auto* entry = ::readdir (tasks))
+            count += entry->d_name[0] != '.' ? 1 : 0;
+        ::closedir (tasks);
+    }
+    return count;
+}
+
+/** Ends the whole program when a step hangs: the browser's framework version waited for ever. */
+class Watchdog
+{
+public:
+    explicit Watchdog (int seconds)
+        : thread ([this, seconds] {
+              std::unique_lock<std::mutex> l (lock);
+              if (! done.wait_for (l, std::chrono::seconds (seconds), [this] { return finished; }))
+              {
+                  std::fprintf (stderr, "Closing the browser hung for %d s\n", seconds);
+                  std::_Exit (3);
+              }
+          })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> l (lock);
+            finished = true;
+        }
+        done.notify_all();
+        thread.join();
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread thread;
+};
+
+class StandInEngine : public ::testing::TestWithParam<const char*>
+{
+protected:
+    StandInEngine() { ::setenv (engineVariable, GetParam(), 1); }
+    ~StandInEngine() override { ::unsetenv (engineVariable); }
+};
+
+TEST_P (StandInEngine, ClosingThePageEndsTheEngineAndEveryThreadOfTheBrowserSoon)
+{
+    // A sanitizer's runtime starts a thread of its own with the first thread: that one first.
+    std::thread ([] {}).join();
+    const auto threadsBefore = threadCount();
+    const std::string mode = GetParam();
+
+    auto browser = std::make_unique<ProductRegistrationBrowserComponent>();
+    ASSERT_TRUE (browser->isEngineRunning());
+    browser->goToAddress ("http://x/inapp");
+
+    const auto engines = engineChildren();
+    ASSERT_EQ (engines.size(), 1u);
+
+    if (mode == "gone")
+    {
+        // Gone (a zombie) before the page closes; its last message waits, unhandled, for a
+        // message loop that does not run meanwhile.
+        bool zombie = false;
+        for (int i = 0; i < 1000 && ! zombie; ++i)
+        {
+            std::ifstream stat ("/proc/" + std::to_string (engines[0]) + "/stat");
+            std::string line;
+            std::getline (stat, line);
+            zombie = line.find (") Z") != std::string::npos;
+            if (! zombie)
+                juce::Thread::sleep (10);
+        }
+        ASSERT_TRUE (zombie) << "the stand-in engine did not end";
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    {
+        Watchdog watchdog (15);
+        browser.reset();
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - started).count();
+
+    EXPECT_LT (took, 5000) << mode;
+    EXPECT_TRUE (engineChildren().empty()) << mode << ": the engine was not ended and reaped";
+    EXPECT_EQ (threadCount(), threadsBefore) << mode;
+
+    // Whatever the engine sent and is still queued reaches nothing now that the page has gone.
+    testsupport::runMessageLoopFor (50);
+}
+
+INSTANTIATE_TEST_SUITE_P (Behaviours, StandInEngine, ::testing::Values ("obedient", "gone", "stubborn"),
+                          [] (const auto& info) { return std::string (info.param); });
+} // namespace
+
+// Errors about a view that has gone are expected; Xlib's default handler would end the program.
+static int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+int main (int argc, char** argv)
+{
+    if (argc >= 4 && std::strcmp (argv[1], "--juce-gtkwebkitfork-child") == 0)
+    {
+        const char* mode = std::getenv (engineVariable);
+        return runStandInEngine (mode != nullptr ? mode : "obedient", std::atoi (argv[2]), std::atoi (argv[3]));
+    }
+
+    XSetErrorHandler (ignoreXError);
+    return testsupport::runBrowserTests (argc, argv);
+}
