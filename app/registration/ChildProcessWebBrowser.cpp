@@ -23,6 +23,42 @@ void closeDescriptor (int& fd)
     fd = -1;
 }
 
+/** Embedded views that let go of their child's window. The framework's embedding answers the
+    child window's changes with queued messages that point at it, so a view is deleted by a
+    message queued after all of those; when the message loop ends first, shutdown deletes it. */
+class RetiredViews : public juce::DeletedAtShutdown
+{
+public:
+    static void retire (std::unique_ptr<juce::XEmbedComponent> view)
+    {
+        // Once it has let go of the child's window, no new message points at it.
+        view->removeClient();
+        view->setVisible (false);
+        if (auto* parent = view->getParentComponent())
+            parent->removeChildComponent (view.get());
+
+        auto* retired = view.get();
+        instance().views.add (view.release());
+        juce::MessageManager::callAsync ([retired] {
+            if (current != nullptr)
+                current->views.removeObject (retired);
+        });
+    }
+
+    ~RetiredViews() override { current = nullptr; }
+
+private:
+    static RetiredViews& instance()
+    {
+        if (current == nullptr)
+            current = new RetiredViews();
+        return *current;
+    }
+
+    juce::OwnedArray<juce::XEmbedComponent> views;
+    static inline RetiredViews* current = nullptr;
+};
+
 /** Whether the child ended (and has been reaped) within the time. */
 bool reapWithin (int pid, int timeoutMs)
 {
@@ -232,7 +268,8 @@ void ChildProcessWebBrowser::close()
         reader.join();
     }
 
-    view.reset();
+    if (view != nullptr)
+        RetiredViews::retire (std::move (view));
     endChild();
 
     closeDescriptor (toChild);

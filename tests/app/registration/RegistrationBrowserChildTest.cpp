@@ -26,6 +26,7 @@
 namespace
 {
 constexpr const char* engineVariable = "KIV_TEST_STAND_IN_ENGINE";
+constexpr const char* viewFileVariable = "KIV_TEST_STAND_IN_VIEW_FILE";
 
 void writeAll (int fd, const void* data, size_t size)
 {
@@ -62,6 +63,8 @@ int runStandInEngine (const std::string& mode, int in, int out)
 
     const unsigned long id = window;
     writeAll (out, &id, sizeof (id));
+    if (const char* viewFile = std::getenv (viewFileVariable))
+        std::ofstream (viewFile) << id;
 
     if (mode == "gone")
     {
@@ -215,6 +218,34 @@ TEST_P (StandInEngine, ClosingThePageEndsTheEngineAndEveryThreadOfTheBrowserSoon
 
     // Whatever the engine sent and is still queued reaches nothing now that the page has gone.
     testsupport::runMessageLoopFor (50);
+}
+
+TEST (StandInEngineView, AChangeOfTheEnginesWindowQueuedAsThePageClosesReachesNothingThatHasGone)
+{
+    const auto viewFile = juce::File::createTempFile ("view-id");
+    ::setenv (engineVariable, "obedient", 1);
+    ::setenv (viewFileVariable, viewFile.getFullPathName().toRawUTF8(), 1);
+
+    auto browser = std::make_unique<ProductRegistrationBrowserComponent>();
+    ::unsetenv (viewFileVariable);
+    ::unsetenv (engineVariable);
+    ASSERT_TRUE (browser->isEngineRunning());
+    const auto window = (unsigned long) viewFile.loadFileAsString().getLargeIntValue();
+    viewFile.deleteFile();
+    ASSERT_NE (window, 0u);
+
+    // The engine's window changed size: the framework's embedding answers with a message that
+    // points at itself, queued for the message loop; the page closes before that runs.
+    XEvent changed {};
+    changed.type = ConfigureNotify;
+    changed.xconfigure.window = changed.xany.window = (Window) window;
+    changed.xconfigure.width = 640;
+    changed.xconfigure.height = 480;
+    ASSERT_TRUE (juce::juce_handleXEmbedEvent (nullptr, &changed));
+    browser.reset();
+
+    testsupport::runMessageLoopFor (100);
+    EXPECT_TRUE (engineChildren().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P (Behaviours, StandInEngine, ::testing::Values ("obedient", "gone", "stubborn"),
