@@ -41,7 +41,7 @@ juce::DialogWindow* dialogOf (UpdateSourceDialogueWindow& window)
 class ChooserTest : public ::testing::Test
 {
 protected:
-    FeedServer feed { 1000, 3000 };
+    FeedServer feed;
     juce::TemporaryFile localHolder { ".bin" };
     juce::File local = localHolder.getFile();
     const std::string image = "image for the chooser " + juce::Uuid().toString().toStdString();
@@ -170,7 +170,7 @@ class EndToEnd : public ::testing::TestWithParam<bool>
 {
 protected:
     testsupport::SimulatedInterfaces sim;
-    FeedServer feed { 1000, 5000 };
+    FeedServer feed;
     juce::TemporaryFile localHolder { ".bin" };
 };
 } // namespace
