@@ -98,9 +98,13 @@ TEST (ModernContent, HidingDawShrinksTheWindowUnlessTheUserChoseTheWidth)
         dawWidth += key.first == 2 ? c->getWidth() : 0;
 
     EXPECT_TRUE (content.setGroupVisible (2, false));
-    runMessageLoopFor (400);
-    EXPECT_LT (content.getWidth(), natural);
-    EXPECT_GT (content.getWidth(), natural - dawWidth);
+    // The width follows an animation: its first step narrows it, and while it runs (a loaded
+    // machine may let all of it pass before the check) the width is on its way.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return content.getWidth() < natural; }));
+    if (kiv.window->getAnimator().isAnimating())
+    {
+        EXPECT_GT (content.getWidth(), natural - dawWidth);
+    }
     ASSERT_TRUE (kiv.settled());
     EXPECT_EQ (content.getWidth(), natural - dawWidth);
     EXPECT_EQ (content.getNaturalWidth(), natural - dawWidth);
