@@ -535,7 +535,7 @@ TEST (Talkback, TheCaptureDevicesOwnStateReplacesTheSetupOnceItRan)
         const auto saved = f.monitor().createDeviceSetupXml();
         return saved != nullptr ? saved->getDoubleAttribute ("audioDeviceRate") : 0.0;
     };
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return savedRate() == 48000.0; }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return savedRate() == 48000.0; }));
 
     // A setup handed in afterwards, by a preset, is newer again.
     const auto preset = sineCaptureSetup (96000, 128);

@@ -147,7 +147,7 @@ TEST_F (AudioPathFixture, UnpluggingTheInterfaceStopsThePath)
     ASSERT_TRUE (path->isPlaying());
 
     sim.unplug (serial);
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! path->isPlaying(); }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! path->isPlaying(); }));
     EXPECT_EQ (playbackDevice(), nullptr);
 }
 
