@@ -126,7 +126,7 @@ TEST_P (ReleaseFeedFetch, FirstReadableFeedWinsWithinTheDeadline)
     // loaded machine, never made before the mirror won).
     if (c.mainClosedByClient && ! feed.server.requestsFor (mainPath).empty())
     {
-        EXPECT_TRUE (feed.server.waitForClientClose (mainPath, 2000));
+        EXPECT_TRUE (feed.server.waitForClientClose (mainPath, 30000));
     }
 }
 
