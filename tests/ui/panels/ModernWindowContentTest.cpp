@@ -297,7 +297,7 @@ TEST (ModernContent, ClockErrorsFollowOnlyThePreferredClocksPort)
     testsupport::SimulatedInterfaces::setClock (serial, port1, 48000, true);
     ASSERT_TRUE (runMessageLoopUntil ([&] {
         return system->getClockSourceState (1, 0) == SystemModel::locked && system->getClockSourceState (1, 1) == SystemModel::locked;
-    }, 3000));
+    }));
     EXPECT_EQ (clockBox->getLaunchedWindow(), nullptr);
 
     // Port 1 is not the preferred clock's.
