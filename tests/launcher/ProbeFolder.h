@@ -56,7 +56,7 @@ public:
     }
 
     /** Waits until at least count runs are complete; true when they are. */
-    bool waitForRuns (size_t count, int timeoutMs = 10000) const
+    bool waitForRuns (size_t count, int timeoutMs = 30000) const
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         while (runs().size() < count)

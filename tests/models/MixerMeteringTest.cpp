@@ -227,8 +227,8 @@ TEST (MixerMetering, MovingLevelsReachAListenerOnThePollingClock)
     };
 
     f.mixer->startPolling();
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return log.outputLevels[9].size() >= 4; }, 5000));
-    runMessageLoopUntil ([&] { return distinctInputLevels() > 1; }, 5000);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return log.outputLevels[9].size() >= 4; }));
+    runMessageLoopUntil ([&] { return distinctInputLevels() > 1; });
     EXPECT_GT (distinctInputLevels(), 1u) << "the simulated levels move";
     for (auto& [channel, levels] : log.inputLevels)
         for (auto& v : levels)

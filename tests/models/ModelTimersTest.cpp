@@ -57,10 +57,11 @@ TEST (ModelTimers, FrontPanelChangesReachTheListenersOnce)
 
     const Heard gain { 1, 1, 33 * 256 }, phantom { 0, 0, 1 }, volume { 0, 0, -12 * 256 }, blended { 0, 0, 64 };
     ASSERT_TRUE (runMessageLoopUntil ([&] { return l.count (gain) && l.count (phantom) && l.count (volume) && l.count (blended); }));
+    // However slowly a loaded machine runs the polls, the levels keep coming.
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return l.levels > 6; })) << "the blend mixer's levels come at every poll";
     runMessageLoopFor (settleMs);
 
     EXPECT_EQ (l.heard.size(), 4u) << "each change told once";
-    EXPECT_GT (l.levels, 6) << "the blend mixer's levels come at every poll";
 
     // Without listeners the output control stops polling; the others go on.
     outputs.removeListener (&l);

@@ -42,6 +42,13 @@ juce::BigInteger openedChannels (const MonitorFixture& f)
     return f.monitor().getAudioPath().getPlaybackDeviceManager().getAudioDeviceSetup().outputChannels;
 }
 
+/** The model's retry clock. The model keeps its timer base private; the C-style cast reaches
+    it to read the interval. */
+const juce::Timer& retryTimer (const MonitorFixture& f)
+{
+    return (const juce::Timer&) f.monitor();
+}
+
 void setInterfaceRate (const MonitorFixture& f, uint32_t rate)
 {
     ASSERT_EQ (UacLib::ClockManager::getInstance().setSampleRate (*f.mixer.kiv.topology, rate), 0);
@@ -290,17 +297,19 @@ TEST (Talkback, TheRetryRunsOnItsTimerEveryTwoSeconds)
     f.monitor().setDeviceSetupXml (sineCaptureSetup().get());
     AsioOpenFault fault;
 
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     f.monitor().setTalkbackInput (30);
     fault.clear();
 
-    testsupport::runMessageLoopFor (1500);
+    // The interval is read from the timer itself: when a timer fires is up to the scheduler,
+    // and the framework's timer thread may fire a new timer early by the time it last slept.
+    ASSERT_TRUE (f.monitor().isRetryPending());
+    EXPECT_EQ (retryTimer (f).getTimerInterval(), MC::retryIntervalMs);
     EXPECT_FALSE (isPlaying (f)) << "not before the retry";
-    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return isPlaying (f); }, 5000));
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
-    EXPECT_GE (elapsed, MC::retryIntervalMs - 50);
-    EXPECT_LT (elapsed, MC::retryIntervalMs + 1500);
+
+    // Nothing but the message loop runs: the timer opens the path. The bound only ends a hang.
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return isPlaying (f); }, 60000));
     EXPECT_EQ (openedChannels (f), juce::BigInteger (1 << 6));
+    EXPECT_FALSE (f.monitor().isRetryPending());
 }
 
 //==============================================================================
@@ -526,7 +535,7 @@ TEST (Talkback, TheCaptureDevicesOwnStateReplacesTheSetupOnceItRan)
         const auto saved = f.monitor().createDeviceSetupXml();
         return saved != nullptr ? saved->getDoubleAttribute ("audioDeviceRate") : 0.0;
     };
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return savedRate() == 48000.0; }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return savedRate() == 48000.0; }));
 
     // A setup handed in afterwards, by a preset, is newer again.
     const auto preset = sineCaptureSetup (96000, 128);

@@ -74,7 +74,7 @@ TEST_F (AudioPathThreaded, SineReachesItsChannelThroughRateChangesAndAReopen)
 
     // And while it plays: the driver restarts the playback device at the new rate.
     setInterfaceRate (48000);
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return path->getOutputSampleRate() == 48000; }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return path->getOutputSampleRate() == 48000; }));
     expectSineOn (6, 48000);
 
     path->close();

@@ -147,7 +147,7 @@ TEST_F (AudioPathFixture, UnpluggingTheInterfaceStopsThePath)
     ASSERT_TRUE (path->isPlaying());
 
     sim.unplug (serial);
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! path->isPlaying(); }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! path->isPlaying(); }));
     EXPECT_EQ (playbackDevice(), nullptr);
 }
 
@@ -159,7 +159,8 @@ TEST_F (AudioPathFixture, AFailedOpenKeepsTheCaptureStateItWasGiven)
 
     EXPECT_NE (path->initialise (2, 2, capture.get(), playback.get()), juce::String());
     path->close();
-    testsupport::runMessageLoopFor (utility::MultiAudioDeviceManager::settleMilliseconds + 200);
+    // Any save the settling timer makes has been made (its own timer: a private base).
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! ((juce::Timer&) *path).isTimerRunning(); }));
 
     const auto saved = path->createCaptureStateXml();
     ASSERT_NE (saved, nullptr);
@@ -177,8 +178,6 @@ TEST_F (AudioPathFixture, TwoCaptureRateChangesWithinTheSettlingTimeSaveOnceAfte
 {
     plugInterface();
     ASSERT_EQ (open (0), juce::String());
-    // The start itself was a rate change: let its save pass.
-    testsupport::runMessageLoopFor (utility::MultiAudioDeviceManager::settleMilliseconds + 200);
 
     auto& capture = path->getCaptureDeviceManager();
     auto setRate = [&] (double rate)
@@ -192,22 +191,39 @@ TEST_F (AudioPathFixture, TwoCaptureRateChangesWithinTheSettlingTimeSaveOnceAfte
         const auto saved = path->createCaptureStateXml();
         return saved != nullptr ? saved->getDoubleAttribute ("audioDeviceRate") : 0.0;
     };
+
+    // The settling clock is the path's own timer (a private base: the C-style cast reaches
+    // it). Its countdown is checked by its interval, not by the wall clock: the framework's
+    // timer thread may fire a new timer early, and a loaded machine late.
+    auto& settling = (juce::Timer&) *path;
+    constexpr int settle = utility::MultiAudioDeviceManager::settleMilliseconds;
+
+    // The start itself was a rate change: let its save pass.
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! settling.isTimerRunning(); }));
     ASSERT_EQ (savedRate(), 44100.0);
 
-    const auto firstChange = juce::Time::getMillisecondCounterHiRes();
     setRate (48000);
-    testsupport::runMessageLoopFor (250);
+    ASSERT_TRUE (settling.isTimerRunning());
+    EXPECT_EQ (settling.getTimerInterval(), settle);
+    EXPECT_EQ (savedRate(), 44100.0) << "saved before the rate settled";
+
+    // A countdown far from its end stands for the first change's countdown partly run: the
+    // second change must start the whole settling time again.
+    settling.startTimer (60000);
     setRate (96000);
-    const auto secondChange = juce::Time::getMillisecondCounterHiRes();
     EXPECT_EQ (path->getInputSampleRate(), 96000);
+    EXPECT_TRUE (settling.isTimerRunning());
+    EXPECT_EQ (settling.getTimerInterval(), settle) << "the second change restarts the settling time";
+    EXPECT_EQ (savedRate(), 44100.0) << "saved before the rate settled";
 
-    testsupport::runMessageLoopFor (350);
-    if (secondChange - firstChange < utility::MultiAudioDeviceManager::settleMilliseconds - 50)
-    {
-        EXPECT_EQ (savedRate(), 44100.0) << "saved before the rate settled";
-    }
-
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return savedRate() == 96000.0; }, 2000));
+    // The timer alone saves, once, with the second rate.
+    bool firstRateSaved = false;
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] {
+        firstRateSaved = firstRateSaved || savedRate() == 48000.0;
+        return savedRate() == 96000.0;
+    }));
+    EXPECT_FALSE (firstRateSaved);
+    EXPECT_FALSE (settling.isTimerRunning());
 }
 
 TEST_F (AudioPathFixture, ACaptureRateChangeWhilePlayingKeepsTheSineWhole)

@@ -140,7 +140,7 @@ TEST_F (SimAudioDevices, AsioDeviceRestartsWhenTheInterfacesRateChangesWhilePlay
     device->start (&callback);
     setInterfaceRate (96000);
 
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return callback.rates().size() == 2; }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return callback.rates().size() == 2; }));
     EXPECT_EQ (callback.rates(), (std::vector<double> { 48000, 96000 }));
     EXPECT_EQ (callback.stops.load(), 1);
     EXPECT_TRUE (device->isPlaying());
@@ -188,11 +188,11 @@ TEST_F (SimAudioDevices, TypeFollowsPlugsAndTellsItsListeners)
     EXPECT_TRUE (asio.getDeviceNames (false).isEmpty());
 
     plugInterface ("kiv8");
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return asio.getDeviceNames (false).contains ("Tessmar KIV 8"); }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return asio.getDeviceNames (false).contains ("Tessmar KIV 8"); }));
     EXPECT_EQ (listener.changes, 1);
 
     sim.unplug (serial);
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return asio.getDeviceNames (false).isEmpty(); }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return asio.getDeviceNames (false).isEmpty(); }));
     EXPECT_EQ (listener.changes, 2);
     asio.removeListener (&listener);
 }
@@ -230,7 +230,7 @@ TEST_F (SimAudioDevices, RealTimeDeviceRunsOnItsOwnUntilStopped)
     ASSERT_EQ (sine->open (channels ({ 0 }), {}, 48000, 64), juce::String());
     sine->start (&callback);
     EXPECT_FALSE (dynamic_cast<kivsim::SimAudioDevice*> (sine.get())->pumpBlock());
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return callback.blockCount() >= 10; }, 5000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return callback.blockCount() >= 10; }));
 
     sine->stop();
     const int blocks = callback.blockCount();

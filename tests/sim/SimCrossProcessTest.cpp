@@ -71,7 +71,7 @@ struct Event
     }
 };
 
-constexpr int signalTimeoutMs = 5000;
+constexpr int signalTimeoutMs = 30000;   // ends only a hang
 
 class SimCrossProcess : public SimDriverFixture {};
 

@@ -34,7 +34,7 @@ protected:
         return s;
     }
 
-    static bool waitFor (const std::function<bool()>& condition, int timeoutMs = 5000)
+    static bool waitFor (const std::function<bool()>& condition, int timeoutMs = 30000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
         while (! condition())
@@ -64,7 +64,7 @@ protected:
     }
 
     /** The interface with this serial once it is plugged in under a connection other than before. */
-    bool cameBack (const std::string& serial, uint32_t before, KivSimInterface& back, int timeoutMs = 3000)
+    bool cameBack (const std::string& serial, uint32_t before, KivSimInterface& back, int timeoutMs = 30000)
     {
         return waitFor ([&]
         {

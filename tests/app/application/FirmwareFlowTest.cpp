@@ -79,7 +79,7 @@ TEST_F (FirmwareFlow, GateChooserDialogueRebootAndTheSessionComesBackWithTheNewR
     }));
     dialogue->getBody().getOkButton().triggerClick();
 
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return wm->getDeviceObject() != nullptr; }, 10000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return wm->getDeviceObject() != nullptr; }));
     EXPECT_EQ (wm->getFirmwareUpdateDialogue(), nullptr);
     EXPECT_EQ (wm->getDevice()->getRevision(), newRelease);
     EXPECT_FALSE (wm->isQuitPending());

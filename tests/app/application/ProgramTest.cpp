@@ -409,7 +409,9 @@ TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)
     sim.plug ("kiv4", {}, 322);
     auto first = startFirst();
     ASSERT_TRUE (first->waitForOutput ("Num Connected Devices: 1"));
-    juce::Thread::sleep (500);
+    // The box is modal before it is mapped: once it shows, the program is in its modal loop.
+    ASSERT_TRUE (runUntil ([&] { return mappedWindowsTitled ("Firmware Update Required", first->pid) == 1; }))
+        << first->output();
 
     first->signal (SIGTERM);
     EXPECT_TRUE (first->waitForOutput ("Quit request ignored while a dialog is open")) << first->output();

@@ -73,7 +73,7 @@ int modalCount()
 
 void settle()
 {
-    testsupport::runMessageLoopUntil ([] { return modalCount() == 0; }, 2000);
+    testsupport::runMessageLoopUntil ([] { return modalCount() == 0; });
     testsupport::runMessageLoopFor (20);
 }
 } // namespace
@@ -156,7 +156,7 @@ TEST (MessageBox, ASecondLaunchClosesTheFirstWithMinusTwo)
     box.launchAsync (nullptr);
     Component::SafePointer<DialogWindow> second (box.getLaunchedWindow());
     ASSERT_NE (second, first.getComponent());
-    testsupport::runMessageLoopUntil ([&] { return first == nullptr; }, 2000);
+    testsupport::runMessageLoopUntil ([&] { return first == nullptr; });
 
     EXPECT_EQ (first, nullptr);
     EXPECT_EQ (firstResult, GenericDialogueWindow::replacedResult);
@@ -167,7 +167,7 @@ TEST (MessageBox, ASecondLaunchClosesTheFirstWithMinusTwo)
     int secondResult = 1000;
     ModalComponentManager::getInstance()->attachCallback (second, ModalCallbackFunction::create ([&] (int r) { secondResult = r; }));
     box.dismiss();
-    testsupport::runMessageLoopUntil ([&] { return second == nullptr; }, 2000);
+    testsupport::runMessageLoopUntil ([&] { return second == nullptr; });
     EXPECT_EQ (secondResult, GenericDialogueWindow::dismissedResult);
     EXPECT_EQ (modalCount(), 0);
 }
@@ -178,7 +178,7 @@ TEST (MessageBox, DismissAfterTheUserClosedItOrAfterAModalRunDoesNothing)
     box.launchAsync (nullptr);
     Component::SafePointer<DialogWindow> window (box.getLaunchedWindow());
     click ("OK Button", ctrl) (*window);
-    testsupport::runMessageLoopUntil ([&] { return window == nullptr; }, 2000);
+    testsupport::runMessageLoopUntil ([&] { return window == nullptr; });
     ASSERT_EQ (window, nullptr);
     EXPECT_EQ (box.getResult(), ModifierKeys::ctrlModifier);
 
@@ -209,7 +209,7 @@ TEST (MessageBox, DeletedWhileLaunchedTakesItsWindowAway)
     ASSERT_NE (window, nullptr);   // the framework deletes it on the next message
     EXPECT_FALSE (window->isVisible());
     EXPECT_EQ (window->getContentComponent(), nullptr);
-    testsupport::runMessageLoopUntil ([&] { return window == nullptr; }, 2000);
+    testsupport::runMessageLoopUntil ([&] { return window == nullptr; });
     EXPECT_EQ (window, nullptr);
 }
 

@@ -80,7 +80,7 @@ TEST_F (RegistrationTest, TickingTheBoxAndClosingGivesTrue)
 {
     open (false);
     checkBox().triggerClick();
-    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return checkBox().getToggleState(); }, 2000));
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return checkBox().getToggleState(); }));
     EXPECT_TRUE (dialogue->getDontShowAgain());
 
     dialogue->closeButtonPressed();
@@ -110,7 +110,7 @@ TEST_F (RegistrationTest, TheBoxStartsFromTheFlagAndUntickingClearsIt)
     open (true);
     EXPECT_TRUE (checkBox().getToggleState());
     checkBox().triggerClick();
-    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! checkBox().getToggleState(); }, 2000));
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! checkBox().getToggleState(); }));
     dialogue.reset();
     EXPECT_EQ (closings, (std::vector<Closing> { { false, false } }));
 }

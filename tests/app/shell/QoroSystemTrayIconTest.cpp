@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        testsupport::runMessageLoopUntil ([] { return juce::PopupMenu::dismissAllActiveMenus() == false; }, 2000);
+        testsupport::runMessageLoopUntil ([] { return juce::PopupMenu::dismissAllActiveMenus() == false; });
     }
 
     int menusBuilt = 0, mouseDowns = 0, doubleClicks = 0;

@@ -81,12 +81,13 @@ inline juce::String md5Of (const std::string& bytes)
     return juce::MD5 (bytes.data(), bytes.size()).toHexString();
 }
 
-/** A loopback server that stands in for both feed addresses, with short deadlines; the
-    default settings come back when it goes. */
+/** A loopback server that stands in for both feed addresses; the default settings come back
+    when it goes. By default the limits are far away, so a loaded machine cannot end a fetch
+    that the server answers; tests of the limits give their own. */
 class FeedServer
 {
 public:
-    explicit FeedServer (int connectTimeoutMs = 1000, int deadlineMs = 4000)
+    explicit FeedServer (int connectTimeoutMs = 10000, int deadlineMs = 60000)
     {
         auto settings = ReleaseFeed::defaultSettings();
         settings.addresses = { server.url (mainPath), server.url (mirrorPath) };

@@ -80,7 +80,7 @@ std::set<juce::String> contentsOf (const juce::File& folder)
 class DownloadTest : public ::testing::Test
 {
 protected:
-    FeedServer feed { 1000, 3000 };
+    FeedServer feed;
     juce::TemporaryFile sandbox { "kiv-download" };
     juce::File root = sandbox.getFile();
     juce::File destination = root.getChildFile ("a").getChildFile ("Update");
@@ -88,19 +88,21 @@ protected:
     void SetUp() override { ASSERT_TRUE (root.getChildFile ("a").createDirectory()); }
     void TearDown() override { root.deleteRecursively(); }
 
-    FirmwareImageDownload::Limits limits() const
+    /** Short limits only where the server stalls: a download that the server answers gets
+        limits a loaded machine cannot reach. */
+    FirmwareImageDownload::Limits limits (bool serverStalls = false) const
     {
         FirmwareImageDownload::Limits l;
-        l.connectTimeoutMs = 1000;
-        l.deadlineMs = 3000;
+        l.connectTimeoutMs = serverStalls ? 1000 : 10000;
+        l.deadlineMs = serverStalls ? 3000 : 60000;
         l.maxBytes = 1 << 20;
         return l;
     }
 
-    juce::String download (const std::string& path, const juce::String& checksum)
+    juce::String download (const std::string& path, const juce::String& checksum, bool serverStalls = false)
     {
         return FirmwareImageDownload::download (feed.server.url (juce::String (path)), checksum,
-                                                destination.getFullPathName() + "/", limits());
+                                                destination.getFullPathName() + "/", limits (serverStalls));
     }
 };
 
@@ -115,7 +117,8 @@ TEST_P (DownloadCases, StoresOnlyAWholeCheckedImageInsideTheFolder)
     feed.server.setResponse (c.servedPath, c.response);
     const auto before = contentsOf (root);
 
-    const auto path = download (c.requestPath, c.checksum.isEmpty() ? md5Of (image) : c.checksum);
+    const auto path = download (c.requestPath, c.checksum.isEmpty() ? md5Of (image) : c.checksum,
+                                c.response.stallAfterBytes >= 0);
 
     auto expected = before;
     expected.insert ("a/Update");

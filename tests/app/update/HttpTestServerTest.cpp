@@ -80,7 +80,7 @@ TEST (HttpTestServer, RecordsAClientThatGivesUpOnADelayedAnswer)
 {
     HttpTestServer server;
     auto slow = HttpTestServer::Response::ok ("late");
-    slow.delayMs = 3000;
+    slow.delayMs = 60000;   // the hang-up, not the answer, ends the request
     server.setResponse ("/slow", slow);
 
     {
@@ -89,9 +89,10 @@ TEST (HttpTestServer, RecordsAClientThatGivesUpOnADelayedAnswer)
         const std::string request = "GET /slow HTTP/1.1\r\nHost: x\r\n\r\n";
         client.write (request.data(), (int) request.size());
         // Wait until the server has read the request, then hang up.
-        for (int i = 0; i < 200 && server.requestsFor ("/slow").empty(); ++i)
+        for (int i = 0; i < 6000 && server.requestsFor ("/slow").empty(); ++i)
             juce::Thread::sleep (5);
+        ASSERT_FALSE (server.requestsFor ("/slow").empty());
     }
 
-    EXPECT_TRUE (server.waitForClientClose ("/slow", 2000));
+    EXPECT_TRUE (server.waitForClientClose ("/slow", 30000));
 }

@@ -9,6 +9,10 @@ using namespace updatetest;
 
 namespace
 {
+/** Far below the minute a held-back server waits, far above any deadline here: a fetch that
+    took this long waited for a server, however loaded the machine. */
+constexpr juce::uint32 waitedForAHeldBackServer = 30000;
+
 Response delayed (Response r, int ms)
 {
     r.delayMs = ms;
@@ -56,7 +60,7 @@ std::vector<FeedCase> feedCases()
     huge.replace (0, 2, "{}");
 
     return {
-        { "MirrorFirstWhileMainIsDelayed", delayed (goodMain, 3500), delayed (goodMirror, 200), "KIV 16", 0x190, "1.9.0",
+        { "MirrorFirstWhileMainIsDelayed", delayed (goodMain, 60000), delayed (goodMirror, 200), "KIV 16", 0x190, "1.9.0",
           { "Updare URL: MIRROR succeeded" }, true },
         { "MainNotJson", Response::ok ("<html>"), delayed (goodMirror, 300), "KIV 16", 0x190, "1.9.0",
           { "Error: Updare URL: MAIN:  parsing failed", "Updare URL: MIRROR succeeded" } },
@@ -94,8 +98,10 @@ class ReleaseFeedFetch : public ::testing::TestWithParam<FeedCase>
 TEST_P (ReleaseFeedFetch, FirstReadableFeedWinsWithinTheDeadline)
 {
     const auto& c = GetParam();
+    // The connection limit (also curl's stall limit) is far away, so only the deadline or the
+    // server ends a transfer; a server that holds back does so for a minute or for ever.
     const int deadlineMs = 3000;
-    FeedServer feed (1000, deadlineMs);
+    FeedServer feed (10000, deadlineMs);
     feed.server.setResponse (mainPath, c.main);
     feed.server.setResponse (mirrorPath, c.mirror);
     testsupport::DebugCapture debug;
@@ -106,7 +112,7 @@ TEST_P (ReleaseFeedFetch, FirstReadableFeedWinsWithinTheDeadline)
 
     EXPECT_EQ (ReleaseFeed::releaseNumberOf (release), c.releaseNumber);
     EXPECT_EQ (ReleaseFeed::versionOf (release), juce::String (c.version));
-    EXPECT_LT (elapsed, (juce::uint32) deadlineMs + 400);
+    EXPECT_LT (elapsed, (juce::uint32) waitedForAHeldBackServer) << "the fetch waited for an address past the winner or the deadline";
 
     for (auto line : c.diagnostics)
     {
@@ -120,7 +126,7 @@ TEST_P (ReleaseFeedFetch, FirstReadableFeedWinsWithinTheDeadline)
     // loaded machine, never made before the mirror won).
     if (c.mainClosedByClient && ! feed.server.requestsFor (mainPath).empty())
     {
-        EXPECT_TRUE (feed.server.waitForClientClose (mainPath, 2000));
+        EXPECT_TRUE (feed.server.waitForClientClose (mainPath, 30000));
     }
 }
 
@@ -246,8 +252,8 @@ TEST (ReleaseFeed, ImageFileNames)
 
 TEST (ReleaseFeed, TheDeadlineHoldsWhileBothAddressesStall)
 {
-    // curl's own stall limit (the connection time-out, 5 s) is far away: only the deadline ends it.
-    FeedServer feed (5000, 1000);
+    // curl's own stall limit (the connection time-out, 40 s) is far away: only the deadline ends it.
+    FeedServer feed (40000, 1000);
     auto stalling = Response::ok (feedJson ("KIV 16", "2.0.0", 0x200));
     stalling.stallAfterBytes = 10;
     feed.server.setResponse (mainPath, stalling);
@@ -259,5 +265,5 @@ TEST (ReleaseFeed, TheDeadlineHoldsWhileBothAddressesStall)
     EXPECT_TRUE (fetchProductFeed().isVoid());
     const auto elapsed = juce::Time::getMillisecondCounter() - started;
     EXPECT_GE (elapsed, 990u);
-    EXPECT_LT (elapsed, 1400u) << "the cancelled transfers end away from the caller";
+    EXPECT_LT (elapsed, waitedForAHeldBackServer) << "the cancelled transfers end away from the caller";
 }

@@ -37,7 +37,7 @@ class ChooserTest : public ::testing::Test
 {
 protected:
     ScopedCacheFolder cache;
-    FeedServer feed { 1000, 3000 };
+    FeedServer feed;
     juce::TemporaryFile localHolder { ".bin" };
     juce::File local = localHolder.getFile();
     const std::string image = "image for the chooser " + juce::Uuid().toString().toStdString();
@@ -166,7 +166,7 @@ class EndToEnd : public ::testing::TestWithParam<bool>
 protected:
     testsupport::SimulatedInterfaces sim;
     ScopedCacheFolder cache;
-    FeedServer feed { 1000, 5000 };
+    FeedServer feed;
     juce::TemporaryFile localHolder { ".bin" };
 };
 } // namespace

@@ -256,7 +256,7 @@ TEST_F (ModernLook, FocusedButtonsAreMoreSaturated)
 
     EXPECT_TRUE (sameColour (centre(), base.withMultipliedSaturation (0.9f)));
     button.grabKeyboardFocus();
-    testsupport::runMessageLoopUntil ([&] { return button.hasKeyboardFocus (true); }, 2000);
+    testsupport::runMessageLoopUntil ([&] { return button.hasKeyboardFocus (true); });
     ASSERT_TRUE (button.hasKeyboardFocus (true));
     EXPECT_TRUE (sameColour (centre(), base.withMultipliedSaturation (1.3f)));
 }

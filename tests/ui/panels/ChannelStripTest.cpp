@@ -431,15 +431,15 @@ TEST (PreampSlot, HidingFadesThenClosesAndShowingOpensThenFadesIn)
     EXPECT_EQ (preamp->getAlpha(), 1.0f);
 
     mono.setInputControlVisible (false);
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return preamp->getAlpha() == 0.0f; }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return preamp->getAlpha() == 0.0f; }));
     EXPECT_GT (slot(), 60.0f) << "the slot closes only after the fade";
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return slot() == 0.0f; }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return slot() == 0.0f; }));
     EXPECT_EQ (preamp->getHeight(), 0);
 
     mono.setInputControlVisible (true);
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return slot() == 70.0f; }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return slot() == 70.0f; }));
     EXPECT_LT (preamp->getAlpha(), 0.5f) << "the strip fades in only after its slot opened";
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return preamp->getAlpha() == 1.0f; }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return preamp->getAlpha() == 1.0f; }));
     EXPECT_EQ (preamp->getHeight(), 70);
 }
 
@@ -487,7 +487,7 @@ TEST (ChannelStrip, OnScreenChangesAreAnnounced)
     ASSERT_NE (pc1.getLoopBackIndicator(), nullptr);
     EXPECT_EQ (pc1.getLoopBackIndicator()->getAlpha(), 0.0f);
     kiv.device->setLoopBackSource ({ 0, 0 });
-    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return pc1.getLoopBackIndicator()->getAlpha() == 1.0f; }, 3000));
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return pc1.getLoopBackIndicator()->getAlpha() == 1.0f; }));
 
     pc1.removeFromDesktop();
 

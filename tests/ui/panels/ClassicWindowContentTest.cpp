@@ -181,14 +181,14 @@ TEST (ClassicContent, ARateChangeRebuildsTheDigitalStrips)
     ASSERT_GT (at48, 0);
 
     kiv.kiv.device->perform (juce::ApplicationCommandTarget::InvocationInfo (CommandIds::sampleRate96k));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return system->getSampleRate() == 96000 && kiv.containers (1) < at48; }, 5000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return system->getSampleRate() == 96000 && kiv.containers (1) < at48; }));
     EXPECT_GT (kiv.containers (1), 0);
     EXPECT_TRUE (content.isGroupVisible (1));
 
     // Hidden, the digital group stays without strips through a change of rate.
     content.setGroupVisible (1, false);
     kiv.kiv.device->perform (juce::ApplicationCommandTarget::InvocationInfo (CommandIds::sampleRate48k));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return system->getSampleRate() == 48000; }, 5000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return system->getSampleRate() == 48000; }));
     runMessageLoopFor (100);
     EXPECT_EQ (kiv.containers (1), 0);
 }
@@ -212,32 +212,32 @@ TEST (ClassicContent, ClockErrorsFollowEitherPortUnlessTheClockIsInternal)
     // With the internal clock nothing shows.
     ASSERT_EQ (system->getPreferredClockSource(), SystemModel::internalClock);
     testsupport::SimulatedInterfaces::setClock (serial, port1, 48000, false);
-    runMessageLoopUntil ([&] { return system->getClockSourceState (1, 1) == SystemModel::noClock; }, 2000);
+    runMessageLoopUntil ([&] { return system->getClockSourceState (1, 1) == SystemModel::noClock; });
     runMessageLoopFor (200);
     EXPECT_EQ (clockBox->getLaunchedWindow(), nullptr);
     testsupport::SimulatedInterfaces::setClock (serial, port1, 48000, true);
-    runMessageLoopUntil ([&] { return system->getClockSourceState (1, 1) != SystemModel::noClock; }, 2000);
+    runMessageLoopUntil ([&] { return system->getClockSourceState (1, 1) != SystemModel::noClock; });
 
     // With optical 1 preferred, port 1 counts as well as port 0.
     system->setClockSource (SystemModel::opticalClock1);
     ASSERT_EQ (system->getPreferredClockSource(), SystemModel::opticalClock1);
     testsupport::SimulatedInterfaces::setClock (serial, port1, 48000, false);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return clockBox->getLaunchedWindow() != nullptr; }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return clockBox->getLaunchedWindow() != nullptr; }));
     EXPECT_EQ (rateBox->getLaunchedWindow(), nullptr);
     ASSERT_NE (clockBox->getBody(), nullptr);
     EXPECT_EQ (clockBox->getBody()->getWidth(), 400) << "the classic body";
 
     testsupport::SimulatedInterfaces::setClock (serial, port1, 48000, true);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return clockBox->getLaunchedWindow() == nullptr; }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return clockBox->getLaunchedWindow() == nullptr; }));
 
     testsupport::SimulatedInterfaces::setClock (serial, port0, 44100, true);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return rateBox->getLaunchedWindow() != nullptr; }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return rateBox->getLaunchedWindow() != nullptr; }));
     EXPECT_EQ (clockBox->getLaunchedWindow(), nullptr);
 
     // Closing the window with a notice on screen takes the notice away.
     juce::Component::SafePointer<juce::DialogWindow> notice (rateBox->getLaunchedWindow());
     kiv.window.reset();
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return notice == nullptr; }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return notice == nullptr; }));
 }
 
 TEST (ClassicContent, GivesThePreviousDefaultLookBackWhenItGoes)
@@ -548,7 +548,7 @@ TEST (ClassicContent, ClosingTheWindowUnderAPresetDialogClosesTheDialogAndWrites
     again.content().showSavePresetPage();
     EXPECT_TRUE (typeAndSave.done);
     EXPECT_TRUE (closeThenOk.done);
-    runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 2000);
+    runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_EQ (PresetStore::listPresetFiles (product)[0].loadFileAsString(), before);
     EXPECT_FALSE (guard.fired);

@@ -183,7 +183,7 @@ TEST (MasterSection, AClickedCollapsedStripBecomesTheActiveMix)
     EXPECT_EQ (s.section->getActiveMix(), 2);
 
     s.strip (4).getActivateButton().triggerClick();
-    testsupport::runMessageLoopUntil ([&] { return s.section->getActiveMix() == 4; }, 2000);
+    testsupport::runMessageLoopUntil ([&] { return s.section->getActiveMix() == 4; });
     EXPECT_EQ (s.section->getActiveMix(), 4);
     EXPECT_FALSE (cueB.isExpanded());
 
@@ -316,7 +316,7 @@ TEST (MasterSection, TheKiv8sDormantArtistMixCannotBeActivatedUntilTheMixerTurns
     const int made = s.kiv.factory->mixMastersMade;
     mixer.setArtistMixEnabled (true);
     EXPECT_TRUE (section.isRebuildPending());
-    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! section.isRebuildPending(); }, 3000));
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! section.isRebuildPending(); }));
     testsupport::runMessageLoopFor (300);
     EXPECT_EQ (s.kiv.factory->mixMastersMade, made + 2) << "one set of new strips";
     ASSERT_EQ (section.getNumStrips(), 2);

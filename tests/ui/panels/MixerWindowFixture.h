@@ -70,7 +70,7 @@ struct BasicMixerWindow
     {
         return testsupport::runMessageLoopUntil ([this] {
             return ! window->getAnimator().isAnimating() && ! utility::FlexItemAnimator::getInstance()->isAnimating();
-        }, 3000);
+        });
     }
 
     /** The user area of the display holding the window's top-left corner. */

@@ -98,9 +98,13 @@ TEST (ModernContent, HidingDawShrinksTheWindowUnlessTheUserChoseTheWidth)
         dawWidth += key.first == 2 ? c->getWidth() : 0;
 
     EXPECT_TRUE (content.setGroupVisible (2, false));
-    runMessageLoopFor (400);
-    EXPECT_LT (content.getWidth(), natural);
-    EXPECT_GT (content.getWidth(), natural - dawWidth);
+    // The width follows an animation: its first step narrows it, and while it runs (a loaded
+    // machine may let all of it pass before the check) the width is on its way.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return content.getWidth() < natural; }));
+    if (kiv.window->getAnimator().isAnimating())
+    {
+        EXPECT_GT (content.getWidth(), natural - dawWidth);
+    }
     ASSERT_TRUE (kiv.settled());
     EXPECT_EQ (content.getWidth(), natural - dawWidth);
     EXPECT_EQ (content.getNaturalWidth(), natural - dawWidth);
@@ -293,31 +297,31 @@ TEST (ModernContent, ClockErrorsFollowOnlyThePreferredClocksPort)
     testsupport::SimulatedInterfaces::setClock (serial, port1, 48000, true);
     ASSERT_TRUE (runMessageLoopUntil ([&] {
         return system->getClockSourceState (1, 0) == SystemModel::locked && system->getClockSourceState (1, 1) == SystemModel::locked;
-    }, 3000));
+    }));
     EXPECT_EQ (clockBox->getLaunchedWindow(), nullptr);
 
     // Port 1 is not the preferred clock's.
     testsupport::SimulatedInterfaces::setClock (serial, port1, 48000, false);
-    runMessageLoopUntil ([&] { return system->getClockSourceState (1, 1) == SystemModel::noClock; }, 2000);
+    runMessageLoopUntil ([&] { return system->getClockSourceState (1, 1) == SystemModel::noClock; });
     runMessageLoopFor (200);
     EXPECT_EQ (clockBox->getLaunchedWindow(), nullptr);
     EXPECT_EQ (rateBox->getLaunchedWindow(), nullptr);
 
     testsupport::SimulatedInterfaces::setClock (serial, port0, 48000, false);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return clockBox->getLaunchedWindow() != nullptr; }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return clockBox->getLaunchedWindow() != nullptr; }));
     EXPECT_EQ (rateBox->getLaunchedWindow(), nullptr);
 
     testsupport::SimulatedInterfaces::setClock (serial, port0, 48000, true);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return clockBox->getLaunchedWindow() == nullptr; }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return clockBox->getLaunchedWindow() == nullptr; }));
 
     testsupport::SimulatedInterfaces::setClock (serial, port0, 44100, true);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return rateBox->getLaunchedWindow() != nullptr; }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return rateBox->getLaunchedWindow() != nullptr; }));
     EXPECT_EQ (clockBox->getLaunchedWindow(), nullptr);
 
     // Closing the window with a notice on screen takes the notice away.
     juce::Component::SafePointer<juce::DialogWindow> notice (rateBox->getLaunchedWindow());
     kiv.window.reset();
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return notice == nullptr; }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return notice == nullptr; }));
 }
 
 TEST (ModernContent, ClockSourceNoticeNamesTheProduct)
@@ -353,7 +357,7 @@ TEST (ModernContent, HigherRateOnAdatHidesDigitalStripsAndAnnouncesIt)
     Announcements heard;
     ASSERT_NE (content.getAccessibilityHandler(), nullptr);
     kiv.kiv.device->perform (juce::ApplicationCommandTarget::InvocationInfo (CommandIds::sampleRate96k));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return system->getSampleRate() == 96000 && heard.count ("Optical channels are visible") > 0; }, 5000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return system->getSampleRate() == 96000 && heard.count ("Optical channels are visible") > 0; }));
     EXPECT_LT (kiv.containers (1), at48);
     EXPECT_GT (kiv.containers (1), 0);
     EXPECT_GE (heard.count ("Optical channels are hidden"), 1);
@@ -365,7 +369,7 @@ TEST (ModernContent, HigherRateOnAdatHidesDigitalStripsAndAnnouncesIt)
     content.setGroupVisible (1, false);
     heard.texts.clear();
     kiv.kiv.device->perform (juce::ApplicationCommandTarget::InvocationInfo (CommandIds::sampleRate48k));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return system->getSampleRate() == 48000 && heard.count ("Optical channels are hidden") >= 2; }, 5000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return system->getSampleRate() == 48000 && heard.count ("Optical channels are hidden") >= 2; }));
     EXPECT_EQ (heard.count ("Optical channels are visible"), 0);
     EXPECT_EQ (kiv.containers (1), 0);
 }

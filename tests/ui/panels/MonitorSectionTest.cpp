@@ -302,7 +302,7 @@ TEST (Kiv16MonitorControls, SettingsOpensTheSystemPanelAndSwitchesNothing)
     panelstests::click (rack.controls->getSettingsButton());
     EXPECT_TRUE (rack.kiv.writes().empty());
     EXPECT_TRUE (recorder.invoked.isEmpty()) << "invoked asynchronously";
-    testsupport::runMessageLoopUntil ([&] { return ! recorder.invoked.isEmpty(); }, 2000);
+    testsupport::runMessageLoopUntil ([&] { return ! recorder.invoked.isEmpty(); });
     EXPECT_EQ (recorder.invoked, (juce::Array<juce::CommandID> { 0x20048 }));
 
     rack.rightClick (rack.controls->getSettingsButton());

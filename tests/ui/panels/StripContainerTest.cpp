@@ -32,7 +32,7 @@ struct Container
 
 bool slidesFinished (ModernChannelStripContainer& c)
 {
-    return testsupport::runMessageLoopUntil ([&c] { return ! c.getAnimator().isAnimating(); }, 3000);
+    return testsupport::runMessageLoopUntil ([&c] { return ! c.getAnimator().isAnimating(); });
 }
 } // namespace
 
@@ -165,8 +165,8 @@ TEST (StripContainer, DeletingInTheMiddleOfASlideIsClean)
     {
         Container pair (kiv, 4, 5);
         click (pair.container.getLinkButton().getButton());
-        testsupport::runMessageLoopFor (100);
-        EXPECT_TRUE (pair.container.getAnimator().isAnimating());
+        ASSERT_TRUE (pair.container.getAnimator().isAnimating()) << "the click starts the slide";
+        testsupport::runMessageLoopFor (100);   // a step or more of the slide's 600 ms
     }
     testsupport::runMessageLoopFor (100);
 

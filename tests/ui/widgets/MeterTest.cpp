@@ -246,7 +246,7 @@ TEST_F (CombinedMeter, AClickClearsTheIndicatorAndAltClickOnlyCallsTheReset)
     // Alt+click on the indicator: the reset function, and nothing toggles.
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys::altModifier;
     button.triggerClick();
-    runMessageLoopUntil ([&] { return resets == 1; }, 2000);
+    runMessageLoopUntil ([&] { return resets == 1; });
     juce::ModifierKeys::currentModifiers = {};
     EXPECT_EQ (resets, 1);
     EXPECT_TRUE (meter.isClipping());
@@ -258,7 +258,7 @@ TEST_F (CombinedMeter, AClickClearsTheIndicatorAndAltClickOnlyCallsTheReset)
     EXPECT_TRUE (meter.isClipping());
 
     button.triggerClick();
-    runMessageLoopUntil ([&] { return ! meter.isClipping(); }, 2000);
+    runMessageLoopUntil ([&] { return ! meter.isClipping(); });
     EXPECT_FALSE (meter.isClipping());
     EXPECT_FALSE (button.getToggleState());
     EXPECT_EQ (button.getDescription(), "Mic 1 clipping indicator off");
