@@ -8,6 +8,7 @@
 #include "ui/panels/PanelCommandManager.h"
 #include "app/presets/PresetStore.h"
 #include "app/registration/ProductRegistrationDialogue.h"
+#include "app/shell/MessageLoopQuit.h"
 #include "app/shell/QoroSystemTrayIcon.h"
 #include "app/shell/SystemTrayProbe.h"
 #include "app/update/ReleaseFeed.h"
@@ -30,6 +31,8 @@
 #include "ui/look/QoroModernLookAndFeel.h"
 #include "ui/panels/PresetManagmentInterface.h"
 #include "ui/panels/StatefulDocumentWindow.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -149,6 +152,7 @@ void WindowManager::startDeviceMonitoring()
     devices->addListener (this);
     deviceAdded (nullptr);
     openMainWindowWithoutTray();
+    tellWhenWaitingForInterface();
 }
 
 void WindowManager::setPresetFile (const juce::String& text)
@@ -184,7 +188,7 @@ void WindowManager::requestQuit()
     if (options.quit)
         options.quit();
     else
-        juce::JUCEApplication::quit();
+        MessageLoopQuit::request();
 }
 
 void WindowManager::updateTrayIcon()
@@ -223,14 +227,36 @@ void WindowManager::bringWindowsForward()
     }
 }
 
+bool WindowManager::hasNotificationArea() const
+{
+    return options.hasNotificationArea ? options.hasNotificationArea() : SystemTrayProbe::hasTrayManager();
+}
+
 void WindowManager::openMainWindowWithoutTray()
 {
     if (hasAnythingOpen())
         return;
 
-    const auto hasTray = options.hasNotificationArea ? options.hasNotificationArea() : SystemTrayProbe::hasTrayManager();
-    if (! hasTray && deviceObject != nullptr && windows.empty())
+    if (! hasNotificationArea() && deviceObject != nullptr && windows.empty())
         openWindow (mainWindow, false);
+}
+
+void WindowManager::tellWhenWaitingForInterface()
+{
+    // Without an interface, a window or an icon nothing shows that the program runs: a user
+    // who started it from a terminal gets told, once each time it is left so.
+    if (device != nullptr || hasNotificationArea())
+    {
+        toldWaiting = false;
+        return;
+    }
+
+    if (toldWaiting)
+        return;
+
+    toldWaiting = true;
+    std::fprintf (stderr, "No KIV interface connected: waiting for one; Ctrl+C to quit\n");
+    std::fflush (stderr);
 }
 
 bool WindowManager::deviceStillConnected (UacLib::UsbDevice* expected) const
@@ -283,6 +309,7 @@ bool WindowManager::connectDevice()
     }
 
     device = candidate;
+    toldWaiting = false;
     topology = std::make_unique<UacLib::UacTopology> (device);
 
     gui = PresetStore::loadStateGui (*product);
@@ -657,7 +684,7 @@ void WindowManager::checkForUpdates()
                                                                        product->getFirmwareComponentName(), look);
     openDialogueCounted (true);
     closeAllWindows();
-    const auto path = updateSourceDialog->getFirmwareFile ({}, nullptr);
+    const auto path = updateSourceDialog->getFirmwareFile (TRANS ("Firmware Source"), nullptr);
     updateSourceDialog.reset();
     openDialogueCounted (false);
 
@@ -755,6 +782,8 @@ void WindowManager::firmwareUpdateDialogueClosed()
         {
             wm.invokeAsync (CommandIds::showWindow0);
         }
+
+        wm.tellWhenWaitingForInterface();
     });
 }
 
@@ -763,6 +792,7 @@ void WindowManager::deviceRemoved (UacLib::UsbDevice* removed)
     if (removed == nullptr || removed != device)
         return;
 
+    log ("Interface removed: " + product->getName());
     closeAllWindows();
     deviceObject.reset();
     factory.reset();
@@ -772,6 +802,8 @@ void WindowManager::deviceRemoved (UacLib::UsbDevice* removed)
 
     if (! updateStarted && ! reopenAfterUpdate && firmwareDialog == nullptr)
         requestQuit();
+    else
+        tellWhenWaitingForInterface();
 }
 
 void WindowManager::updateCheckFinished (int state)

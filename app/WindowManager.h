@@ -87,6 +87,10 @@ public:
         tray icon's double click, the only other way to it, does not exist. */
     void openMainWindowWithoutTray();
 
+    /** Without an interface and without a notification area, says on the standard error
+        output that the program waits for an interface (once each time it is left so). */
+    void tellWhenWaitingForInterface();
+
     /** Quits now, or when a running firmware transfer has ended (the dialogue must not go
         while it writes the interface). */
     void requestQuit();
@@ -146,6 +150,7 @@ private:
     /** The interface went while the update flow waited for the user. */
     void abandonUpdateFlow();
     bool firmwareBelowMinimum() const;
+    bool hasNotificationArea() const;
     void showFirmwareRequired();
     bool deviceStillConnected (UacLib::UsbDevice* expected) const;
     void registrationClosed (bool dontShowAgain, bool deleteRequest);
@@ -161,6 +166,7 @@ private:
     bool reopenAfterUpdate = false;
     bool updateStarted = false;
     bool quitPending = false;
+    bool toldWaiting = false;
     std::unique_ptr<UpdateSourceDialogueWindow> updateSourceDialog;
     std::unique_ptr<FirmwareUpdateDialogue> firmwareDialog;
     UacLib::UsbDevices* devices = nullptr;

@@ -37,7 +37,7 @@ struct FirmwareFlow : ::testing::Test
 
         ModalAnswerer answerer ({ 1, ModalAnswerer::pressNext, 1 });
         wm->startDeviceMonitoring();
-        EXPECT_EQ (answerer.seen, juce::StringArray ({ "Firmware Update Required", "", "Warning" }));
+        EXPECT_EQ (answerer.seen, juce::StringArray ({ "Firmware Update Required", "Firmware Source", "Warning" }));
         return wm->getFirmwareUpdateDialogue();
     }
 
@@ -154,7 +154,7 @@ TEST (FirmwareCheck, AnInterfaceUnpluggedWhileTheChooserShowsEndsTheFlowAndThePr
     };
     wm->checkForUpdates();
 
-    EXPECT_EQ (answerer.seen, juce::StringArray (""));
+    EXPECT_EQ (answerer.seen, juce::StringArray ("Firmware Source"));
     EXPECT_EQ (wm->getFirmwareUpdateDialogue(), nullptr);
     EXPECT_FALSE (wm->hasAnythingOpen());
     EXPECT_EQ (wm.quits, 1);

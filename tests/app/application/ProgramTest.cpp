@@ -1,10 +1,15 @@
 // The program itself, started as the launcher starts it, in processes of its own.
 #include "platform/handover/HandoverChannel.h"
 #include "tests/app/application/ApplicationTestSupport.h"
+#include "tests/app/shell/FakeTrayManager.h"
+#include "tests/app/update/FeedServer.h"
+#include "tests/support/FirmwareImageBuilder.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <csignal>
 #include <cstring>
@@ -97,14 +102,17 @@ private:
     int code = -1;
 };
 
-/** The mapped top-level windows titled exactly so whose process (the windows' _NET_WM_PID)
-    passes the test: the test cases share one display. */
-int mappedWindowsTitled (const char* title, const std::function<bool (long pid)>& isOurs)
+/** A mapped top-level window: its title and the process that made it (_NET_WM_PID). */
+struct MappedWindow
 {
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return -1;
+    Window id = 0;
+    std::string title;
+    long owner = -1;
+};
 
+/** Every mapped top-level window of the display: the test cases share one display. */
+std::vector<MappedWindow> mappedWindows (Display* display)
+{
     const auto pidAtom = XInternAtom (display, "_NET_WM_PID", True);
     auto ownerOf = [&] (Window window) -> long
     {
@@ -122,7 +130,7 @@ int mappedWindowsTitled (const char* title, const std::function<bool (long pid)>
         return owner;
     };
 
-    int count = 0;
+    std::vector<MappedWindow> found;
     std::function<void (Window, int)> visit = [&] (Window window, int depth)
     {
         XWindowAttributes attributes {};
@@ -131,8 +139,7 @@ int mappedWindowsTitled (const char* title, const std::function<bool (long pid)>
             && XGetWMName (display, window, &name) != 0 && name.value != nullptr)
         {
             // The name's bytes (UTF-8 or Latin-1: the titles here are plain ASCII).
-            const std::string text (reinterpret_cast<const char*> (name.value), name.nitems);
-            count += text == title && isOurs (ownerOf (window)) ? 1 : 0;
+            found.push_back ({ window, std::string (reinterpret_cast<const char*> (name.value), name.nitems), ownerOf (window) });
         }
         if (name.value != nullptr)
             XFree (name.value);
@@ -150,6 +157,20 @@ int mappedWindowsTitled (const char* title, const std::function<bool (long pid)>
         }
     };
     visit (DefaultRootWindow (display), 0);
+    return found;
+}
+
+/** The mapped top-level windows titled exactly so whose process passes the test. */
+int mappedWindowsTitled (const char* title, const std::function<bool (long pid)>& isOurs)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return -1;
+
+    int count = 0;
+    for (auto& w : mappedWindows (display))
+        count += w.title == title && isOurs (w.owner) ? 1 : 0;
+
     XCloseDisplay (display);
     return count;
 }
@@ -295,6 +316,26 @@ TEST_F (ProgramRun, TheLauncherStartsTheProgramAndUnpluggingEndsIt)
     EXPECT_EQ (storedMainWindowOpen ("KIV 16"), 1);
 }
 
+TEST_F (ProgramRun, WithoutInterfaceOrNotificationAreaItSaysThatItWaits)
+{
+    const auto waiting = "No KIV interface connected: waiting for one; Ctrl+C to quit\n";
+    auto first = startFirst();
+    EXPECT_TRUE (first->waitForOutput (waiting)) << first->output();
+
+    // Ctrl+C ends the wait.
+    first->signal (SIGINT);
+    EXPECT_EQ (first->waitForExit(), 0) << first->output();
+
+    // With a notification area the icon shows that it runs.
+    testsupport::FakeTrayManager tray;
+    ASSERT_TRUE (tray.ownsSelection());
+    folders.root.getChildFile ("first.log").deleteFile();
+    auto second = startFirst();
+    EXPECT_EQ (startSecond ({ "-hide" }), 0);
+    EXPECT_TRUE (second->waitForOutput ("Another instance started: -hide\n")) << second->output();
+    EXPECT_FALSE (second->output().contains (waiting));
+}
+
 TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)
 {
     // The firmware gate's box stays until someone answers it.
@@ -306,5 +347,164 @@ TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)
     first->signal (SIGTERM);
     EXPECT_TRUE (first->waitForOutput ("Quit request ignored while a dialog is open")) << first->output();
     EXPECT_TRUE (first->isRunning());
+}
+} // namespace
+
+namespace
+{
+/** The user's hand: finds the program's windows and clicks and types through the X server,
+    as a person would. Without a window manager a window's content starts at its corner. */
+class Hand
+{
+public:
+    Hand() : display (XOpenDisplay (nullptr)) {}
+    ~Hand()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    /** The process's mapped window titled so, once it shows; 0 when none shows in time. */
+    Window waitForWindow (const std::string& title, pid_t pid, int timeoutMs = 20000)
+    {
+        Window found = 0;
+        ProgramRun::runUntil ([&] {
+            for (auto& w : mappedWindows (display))
+                if (w.title == title && w.owner == (long) pid)
+                    found = w.id;
+            return found != 0;
+        }, timeoutMs);
+        return found;
+    }
+
+    void click (Window window, int x, int y)
+    {
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates (display, window, DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        XTestFakeMotionEvent (display, -1, rootX - 1, rootY, CurrentTime);
+        XSync (display, False);
+        juce::Thread::sleep (100);
+        XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
+        XSync (display, False);
+        juce::Thread::sleep (100);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XSync (display, False);
+        juce::Thread::sleep (100);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XSync (display, False);
+    }
+
+    /** Clicks a button of the row 50 high that the boxes and dialogues keep 20 above their
+        bottom, inside margins of 30: the left one, or the right one. */
+    void clickBottomButton (Window window, bool right)
+    {
+        XWindowAttributes attributes {};
+        XGetWindowAttributes (display, window, &attributes);
+        click (window, right ? attributes.width - 90 : 90, attributes.height - 45);
+    }
+
+    void type (KeySym key)
+    {
+        const auto code = XKeysymToKeycode (display, key);
+        XTestFakeKeyEvent (display, code, True, CurrentTime);
+        XTestFakeKeyEvent (display, code, False, CurrentTime);
+        XSync (display, False);
+    }
+
+private:
+    Display* display;
+};
+
+constexpr int kiv8 = 7;
+
+/** The firmware update of a KIV 8 whose mixer is open, from Help > Check for Updates, with the
+    release feed and a newer image served locally. */
+struct UpdateFlowRun : ProgramRun
+{
+    UpdateFlowRun()
+    {
+        const testsupport::FirmwareImageBuilder builder (KIV_VENDOR_ID, kiv8, { 3000, 2000 });
+        const auto bytes = builder.build();
+        feed.serveRelease ("KIV 8", "9.0.0", 0x7000, "/kiv8.bin", std::string (bytes.begin(), bytes.end()));
+        ::setenv ("KIV_RELEASE_FEED", (feed.server.url (updatetest::mainPath) + " " + feed.server.url (updatetest::mirrorPath)).toRawUTF8(), 1);
+        serial = sim.plug ("kiv8", "FLOW-1");
+    }
+
+    ~UpdateFlowRun() override { ::unsetenv ("KIV_RELEASE_FEED"); }
+
+    /** Starts the program (its mixer opens: no notification area) and chooses
+        Help > Check for Updates from the mixer's menu bar. */
+    std::unique_ptr<Program> startAndCheckForUpdates()
+    {
+        auto program = startFirst();
+        const auto mixer = hand.waitForWindow ("KIV", program->pid);
+        EXPECT_NE (mixer, 0u) << program->output();
+
+        // "File" opens at the bar's left end; Left wraps round to "Help", whose second item
+        // is "Check for Updates" (no manual here).
+        // A click that lands while the window is still settling is tried again.
+        bool opened = false;
+        for (int attempt = 0; attempt < 5 && ! opened; ++attempt)
+        {
+            hand.click (mixer, 12, 10);
+            opened = hand.waitForWindow ("menu", program->pid, 2000) != 0;
+        }
+        EXPECT_TRUE (opened);
+        for (auto key : { XK_Left, XK_Down, XK_Down, XK_Return })
+            hand.type (key);
+        return program;
+    }
+
+    /** The interface goes, and the program has seen it go. */
+    void unplug (Program& program)
+    {
+        sim.unplug (serial);
+        EXPECT_TRUE (program.waitForOutput ("Interface removed: KIV 8")) << program.output();
+    }
+
+    /** Plugged in again, a new start runs and hands over to later ones. */
+    void expectANewStartWorks()
+    {
+        serial = sim.plug ("kiv8", "FLOW-2");
+        auto again = startFirst();
+        EXPECT_EQ (startSecond ({ "-exitall" }), 0);
+        EXPECT_EQ (again->waitForExit(), 0) << again->output();
+    }
+
+    updatetest::FeedServer feed;
+    Hand hand;
+    std::string serial;
+
+    static constexpr const char* chooserTitle = "Firmware Source";
+};
+
+TEST_F (UpdateFlowRun, UnpluggedWhileTheSourceIsChosenThenCancelledTheProgramEnds)
+{
+    auto program = startAndCheckForUpdates();
+    const auto chooser = hand.waitForWindow (chooserTitle, program->pid);
+    ASSERT_NE (chooser, 0u) << program->output();
+
+    unplug (*program);
+    hand.clickBottomButton (chooser, false);   // CANCEL
+
+    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectANewStartWorks();
+}
+
+TEST_F (UpdateFlowRun, UnpluggedWhileTheWarningShowsThenConfirmedTheProgramEnds)
+{
+    auto program = startAndCheckForUpdates();
+    const auto chooser = hand.waitForWindow (chooserTitle, program->pid);
+    ASSERT_NE (chooser, 0u) << program->output();
+    hand.clickBottomButton (chooser, true);   // NEXT: the latest release
+
+    const auto warning = hand.waitForWindow ("Warning", program->pid);
+    ASSERT_NE (warning, 0u) << program->output();
+    unplug (*program);
+    hand.clickBottomButton (warning, true);   // OK
+
+    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectANewStartWorks();
 }
 } // namespace
