@@ -13,6 +13,7 @@
 #include "app/shell/SystemTrayProbe.h"
 #include "app/update/ReleaseFeed.h"
 #include "app/update/UpdateSourceDialogueWindow.h"
+#include "app/update/WaitingBox.h"
 #include "device/PollingTimer.h"
 #include "device/UacClockSource.h"
 #include "device/UacTopology.h"
@@ -651,19 +652,37 @@ void WindowManager::showPresetPage (bool load)
 //==============================================================================
 void WindowManager::checkForUpdates()
 {
-    // A second check while the chooser shows would delete the chooser under its own modal loop.
-    if (firmwareDialog != nullptr || updateSourceDialog != nullptr || product == nullptr)
+    // A second check while one waits for the feed or the chooser shows would run its boxes
+    // and delete the chooser under the first one's modal loops.
+    if (firmwareDialog != nullptr || updateSourceDialog != nullptr || product == nullptr || checkRunning)
         return;
 
+    const juce::ScopedValueSetter<bool> endOfCheck (checkRunning, true, false);
+
     auto* connected = device;
+    const auto productName = product->getName();
+    const auto componentName = product->getFirmwareComponentName();
     bool offer = false;
+
+    // The feed is read once per check, on a thread of its own behind a box with Cancel.
+    juce::var feed;
+    bool feedRead = false;
+    auto readFeed = [&]
+    {
+        openDialogueCounted (true);
+        feedRead = WaitingBox::run (TRANS ("Checking for updates..."), TRANS ("Asking the Tessmar website for the latest firmware."),
+                                    look, [&feed] { feed = fetchProductFeed(); });
+        openDialogueCounted (false);
+        return feedRead;
+    };
 
     if (device != nullptr)
     {
-        const auto latest = getLatestDeviceReleaseNumber (product->getName(), product->getFirmwareComponentName());
-        offer = latest == 0xFFFF || asSigned16 (device->getRevision()) < asSigned16 (latest);
-        if (! deviceStillConnected (connected))
+        if (! readFeed() || ! deviceStillConnected (connected))
             return;
+
+        const auto latest = ReleaseFeed::releaseNumberOf (ReleaseFeed::findRelease (feed, productName, componentName));
+        offer = latest == 0xFFFF || asSigned16 (device->getRevision()) < asSigned16 (latest);
     }
 
     if (! offer)
@@ -679,9 +698,12 @@ void WindowManager::checkForUpdates()
             return;
     }
 
+    if (! feedRead && (! readFeed() || ! deviceStillConnected (connected)))
+        return;
+
     reopenAfterUpdate = ! windows.empty();
-    updateSourceDialog = std::make_unique<UpdateSourceDialogueWindow> (product->getName(),
-                                                                       product->getFirmwareComponentName(), look);
+    updateSourceDialog = std::make_unique<UpdateSourceDialogueWindow> (productName, componentName, look,
+                                                                       ReleaseFeed::findRelease (feed, productName, componentName));
     openDialogueCounted (true);
     closeAllWindows();
     const auto path = updateSourceDialog->getFirmwareFile (TRANS ("Firmware Source"), nullptr);
@@ -777,6 +799,15 @@ void WindowManager::firmwareUpdateDialogueClosed()
             if (wm.connectDevice())
                 wm.startSession (wm.reopenAfterUpdate);
             wm.updateTrayIcon();
+        }
+        else if (wm.device == nullptr)
+        {
+            // Unplugged while the dialogue showed, with nothing written: the removal that
+            // the dialogue put off ends the program now.
+            wm.reopenAfterUpdate = false;
+            wm.updateTrayIcon();
+            wm.requestQuit();
+            return;
         }
         else if (wm.reopenAfterUpdate)
         {

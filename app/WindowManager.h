@@ -167,6 +167,7 @@ private:
     bool updateStarted = false;
     bool quitPending = false;
     bool toldWaiting = false;
+    bool checkRunning = false;
     std::unique_ptr<UpdateSourceDialogueWindow> updateSourceDialog;
     std::unique_ptr<FirmwareUpdateDialogue> firmwareDialog;
     UacLib::UsbDevices* devices = nullptr;

@@ -3,12 +3,13 @@
 #include "app/update/ModernUpdateSourceComponent.h"
 #include "app/update/UpdateSourceComponent.h"
 
-UpdateSourceDialogueWindow::UpdateSourceDialogueWindow (const juce::String& productName, const juce::String& firmwareComponentName, int look)
+UpdateSourceDialogueWindow::UpdateSourceDialogueWindow (const juce::String& productName, const juce::String& firmwareComponentName, int look,
+                                                        const juce::var& release)
 {
     if (look == 0)
-        body = std::make_unique<UpdateSourceComponent> (productName, firmwareComponentName);
+        body = std::make_unique<UpdateSourceComponent> (productName, firmwareComponentName, release);
     else
-        body = std::make_unique<ModernUpdateSourceComponent> (productName, firmwareComponentName);
+        body = std::make_unique<ModernUpdateSourceComponent> (productName, firmwareComponentName, release);
 
     body->addListener (this);
 }

@@ -60,7 +60,9 @@ struct PrivateUserFolders
 };
 
 /** Answers the modal boxes and dialogs that open while it exists, in order, recording the
-    name of each (a box's title); a box with no answer left gets the default. */
+    name of each (a box's title); a box with no answer left gets the default. The boxes that
+    wait for the release feed or an image are recorded and left to end by themselves, or
+    cancelled when cancelWaits is set. */
 class ModalAnswerer : private juce::Timer
 {
 public:
@@ -77,6 +79,7 @@ public:
     static constexpr int pressNext = 100;
 
     juce::StringArray seen;
+    bool cancelWaits = false;
 
 private:
     static juce::Button* findButton (juce::Component& c, const juce::String& name)
@@ -95,10 +98,19 @@ private:
         if (modal == nullptr || ! modal->isShowing())
             return;
 
-        if (modal == pressed)
-            return;   // the press is on its way
+        if (modal == pressed || modal == waiting)
+            return;   // the press is on its way, or the box ends by itself
 
         seen.add (modal->getName());
+        if (modal->getName() == "Checking for updates..." || modal->getName() == "Downloading firmware...")
+        {
+            if (cancelWaits)
+                modal->exitModalState (0);
+            else
+                waiting = modal;
+            return;
+        }
+
         if (onBox)
         {
             stopTimer();
@@ -119,7 +131,7 @@ private:
     }
 
     std::vector<int> answers;
-    juce::Component::SafePointer<juce::Component> pressed;
+    juce::Component::SafePointer<juce::Component> pressed, waiting;
     size_t next = 0;
     int fallback;
 };

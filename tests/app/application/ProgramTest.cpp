@@ -353,7 +353,9 @@ TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)
 namespace
 {
 /** The user's hand: finds the program's windows and clicks and types through the X server,
-    as a person would. Without a window manager a window's content starts at its corner. */
+    as a person would. Without a window manager a window's content starts at its corner.
+    Other tests share the display and centre their windows too: the window acted on is raised
+    first, and keys go to the window given the focus. */
 class Hand
 {
 public:
@@ -381,6 +383,10 @@ public:
     {
         int rootX = 0, rootY = 0;
         Window child = 0;
+        // As a window manager does on a click: raised, and given the focus (the program's
+        // menus close when another program has it).
+        XRaiseWindow (display, window);
+        XSetInputFocus (display, window, RevertToParent, CurrentTime);
         XTranslateCoordinates (display, window, DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
         XTestFakeMotionEvent (display, -1, rootX - 1, rootY, CurrentTime);
         XSync (display, False);
@@ -404,8 +410,37 @@ public:
         click (window, right ? attributes.width - 90 : 90, attributes.height - 45);
     }
 
-    void type (KeySym key)
+    bool isShowing (const std::string& title, pid_t pid)
     {
+        for (auto& w : mappedWindows (display))
+            if (w.title == title && w.owner == (long) pid)
+                return true;
+        return false;
+    }
+
+    /** Presses a bottom button of the process's window titled so until done() holds (by
+        default: that window has gone). A press that lands while the window is still being
+        placed is made again. */
+    bool press (const std::string& title, pid_t pid, bool right, std::function<bool()> done = {})
+    {
+        if (! done)
+            done = [this, title, pid] { return ! isShowing (title, pid); };
+
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            const auto window = waitForWindow (title, pid, 5000);
+            if (window == 0)
+                return done();
+            clickBottomButton (window, right);
+            if (ProgramRun::runUntil (done, 3000))
+                return true;
+        }
+        return false;
+    }
+
+    void type (Window focus, KeySym key)
+    {
+        XSetInputFocus (display, focus, RevertToParent, CurrentTime);
         const auto code = XKeysymToKeycode (display, key);
         XTestFakeKeyEvent (display, code, True, CurrentTime);
         XTestFakeKeyEvent (display, code, False, CurrentTime);
@@ -452,8 +487,17 @@ struct UpdateFlowRun : ProgramRun
         }
         EXPECT_TRUE (opened);
         for (auto key : { XK_Left, XK_Down, XK_Down, XK_Return })
-            hand.type (key);
+            hand.type (mixer, key);
         return program;
+    }
+
+    /** NEXT in the chooser (the latest release is selected), until the download or the
+        warning after it shows. */
+    bool pressNext (Program& program)
+    {
+        return hand.press (chooserTitle, program.pid, true, [&] {
+            return hand.isShowing ("Downloading firmware...", program.pid) || hand.isShowing ("Warning", program.pid);
+        });
     }
 
     /** The interface goes, and the program has seen it go. */
@@ -482,11 +526,10 @@ struct UpdateFlowRun : ProgramRun
 TEST_F (UpdateFlowRun, UnpluggedWhileTheSourceIsChosenThenCancelledTheProgramEnds)
 {
     auto program = startAndCheckForUpdates();
-    const auto chooser = hand.waitForWindow (chooserTitle, program->pid);
-    ASSERT_NE (chooser, 0u) << program->output();
+    ASSERT_NE (hand.waitForWindow (chooserTitle, program->pid), 0u) << program->output();
 
     unplug (*program);
-    hand.clickBottomButton (chooser, false);   // CANCEL
+    EXPECT_TRUE (hand.press (chooserTitle, program->pid, false));   // CANCEL
 
     EXPECT_EQ (program->waitForExit(), 0) << program->output();
     expectANewStartWorks();
@@ -495,15 +538,64 @@ TEST_F (UpdateFlowRun, UnpluggedWhileTheSourceIsChosenThenCancelledTheProgramEnd
 TEST_F (UpdateFlowRun, UnpluggedWhileTheWarningShowsThenConfirmedTheProgramEnds)
 {
     auto program = startAndCheckForUpdates();
-    const auto chooser = hand.waitForWindow (chooserTitle, program->pid);
-    ASSERT_NE (chooser, 0u) << program->output();
-    hand.clickBottomButton (chooser, true);   // NEXT: the latest release
+    ASSERT_TRUE (pressNext (*program));
+    ASSERT_NE (hand.waitForWindow ("Warning", program->pid), 0u) << program->output();
 
-    const auto warning = hand.waitForWindow ("Warning", program->pid);
-    ASSERT_NE (warning, 0u) << program->output();
     unplug (*program);
-    hand.clickBottomButton (warning, true);   // OK
+    EXPECT_TRUE (hand.press ("Warning", program->pid, true));   // OK
 
+    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectANewStartWorks();
+}
+
+TEST_F (UpdateFlowRun, UnpluggedWhileTheFeedIsAwaitedTheProgramEnds)
+{
+    // The feed does not answer: the check waits behind its box.
+    auto silent = updatetest::Response::ok ("{}");
+    silent.delayMs = 60000;
+    feed.server.setResponse (updatetest::mainPath, silent);
+    feed.server.setResponse (updatetest::mirrorPath, silent);
+
+    auto program = startAndCheckForUpdates();
+    ASSERT_NE (hand.waitForWindow ("Checking for updates...", program->pid), 0u) << program->output();
+
+    // Nothing was to reopen yet: the interface going ends the program at once.
+    unplug (*program);
+    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectANewStartWorks();
+}
+
+TEST_F (UpdateFlowRun, UnpluggedWhileTheImageDownloadsThenCancelledTheProgramEnds)
+{
+    auto slowImage = updatetest::Response::ok ("image");
+    slowImage.delayMs = 60000;
+    feed.server.setResponse ("/kiv8.bin", slowImage);
+
+    auto program = startAndCheckForUpdates();
+    ASSERT_TRUE (pressNext (*program));
+    ASSERT_NE (hand.waitForWindow ("Downloading firmware...", program->pid), 0u) << program->output();
+    unplug (*program);
+
+    // Giving up the download leaves the chooser, whose CANCEL then ends the flow.
+    EXPECT_TRUE (hand.press ("Downloading firmware...", program->pid, false));
+    EXPECT_TRUE (program->waitForOutput ("Firmware image download cancelled")) << program->output();
+    EXPECT_TRUE (hand.press (chooserTitle, program->pid, false));
+
+    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectANewStartWorks();
+}
+
+TEST_F (UpdateFlowRun, UnpluggedWhileTheFirmwareDialogueShowsThenClosedTheProgramEnds)
+{
+    auto program = startAndCheckForUpdates();
+    ASSERT_TRUE (pressNext (*program));
+    ASSERT_TRUE (hand.press ("Warning", program->pid, true));   // OK
+    ASSERT_NE (hand.waitForWindow ("Update Firmware", program->pid), 0u) << program->output();
+
+    // Nothing was written to the interface: the removal that the dialogue put off ends the
+    // program once the dialogue closes.
+    unplug (*program);
+    EXPECT_TRUE (hand.press ("Update Firmware", program->pid, false));   // CANCEL
     EXPECT_EQ (program->waitForExit(), 0) << program->output();
     expectANewStartWorks();
 }

@@ -100,7 +100,7 @@ class ChooserEnds : public ChooserTest, public ::testing::WithParamInterface<End
 TEST_P (ChooserEnds, GiveThePathOfAUsableImageOrNothing)
 {
     const auto& c = GetParam();
-    UpdateSourceDialogueWindow window ("KIV 16", "firmware", c.look);
+    UpdateSourceDialogueWindow window ("KIV 16", "firmware", c.look, findLatestRelease ("KIV 16", "firmware"));
     EXPECT_EQ (window.getBody().getVersionLabel().getText(), "2.1.0");
     EXPECT_TRUE (window.getBody().getWebOption().getToggleState());
 
@@ -127,7 +127,7 @@ TEST_F (ChooserTest, FeedDownLeavesOnlyTheFileOption)
 
     for (int look : { 0, 1 })
     {
-        UpdateSourceDialogueWindow window ("KIV 16", "firmware", look);
+        UpdateSourceDialogueWindow window ("KIV 16", "firmware", look, findLatestRelease ("KIV 16", "firmware"));
         auto& body = window.getBody();
         EXPECT_FALSE (body.getWebOption().isEnabled());
         EXPECT_TRUE (body.getFileOption().getToggleState());
@@ -143,7 +143,7 @@ TEST_F (ChooserTest, BrowseSwitchesToTheFileOptionAndKeepsTheTextWhenCancelled)
         return juce::File();
     });
 
-    UpdateSourceDialogueWindow window ("KIV 16", "firmware", 1);
+    UpdateSourceDialogueWindow window ("KIV 16", "firmware", 1, findLatestRelease ("KIV 16", "firmware"));
     auto& body = window.getBody();
     body.getPathEditor().setText ("kept");
     ASSERT_TRUE (body.getWebOption().getToggleState());
@@ -194,7 +194,7 @@ TEST_P (EndToEnd, SimulatedKiv16IsUpdated)
 
     juce::String path;
     {
-        UpdateSourceDialogueWindow chooser ("KIV 16", "firmware", 1);
+        UpdateSourceDialogueWindow chooser ("KIV 16", "firmware", 1, findLatestRelease ("KIV 16", "firmware"));
         path = runChooser (chooser, [fromFeed] (auto& w) {
             if (! fromFeed)
                 w.getBody().getBrowseButton().triggerClick();
