@@ -59,6 +59,17 @@ struct PrivateUserFolders
     std::vector<std::pair<juce::String, juce::String>> saved;
 };
 
+/** The button of that name inside a component (its own or a child's), or null. */
+inline juce::Button* findButton (juce::Component& c, const juce::String& name)
+{
+    if (auto* b = dynamic_cast<juce::Button*> (&c); b != nullptr && b->getName() == name)
+        return b;
+    for (auto* child : c.getChildren())
+        if (auto* found = findButton (*child, name))
+            return found;
+    return nullptr;
+}
+
 /** Answers the modal boxes and dialogs that open while it exists, in order, recording the
     name of each (a box's title); a box with no answer left gets the default. The boxes that
     wait for the release feed or an image are recorded and left to end by themselves, or
@@ -82,16 +93,6 @@ public:
     bool cancelWaits = false;
 
 private:
-    static juce::Button* findButton (juce::Component& c, const juce::String& name)
-    {
-        if (auto* b = dynamic_cast<juce::Button*> (&c); b != nullptr && b->getName() == name)
-            return b;
-        for (auto* child : c.getChildren())
-            if (auto* found = findButton (*child, name))
-                return found;
-        return nullptr;
-    }
-
     void timerCallback() override
     {
         auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);

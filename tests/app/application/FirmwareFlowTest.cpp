@@ -164,17 +164,6 @@ TEST (FirmwareCheck, AnInterfaceUnpluggedWhileTheChooserShowsEndsTheFlowAndThePr
 
 namespace
 {
-/** The named button inside a component, or null. */
-juce::Button* buttonNamed (juce::Component& c, const juce::String& name)
-{
-    if (auto* b = dynamic_cast<juce::Button*> (&c); b != nullptr && b->getName() == name)
-        return b;
-    for (auto* child : c.getChildren())
-        if (auto* found = buttonNamed (*child, name))
-            return found;
-    return nullptr;
-}
-
 /** While the box titled so is the modal one: keeps asking a window to repaint, and once it has
     painted twice meanwhile, presses the box's Cancel. */
 class PaintThenCancel : private juce::Timer
@@ -206,7 +195,7 @@ private:
         }
 
         stopTimer();
-        if (auto* cancel = buttonNamed (*modal, "Cancel Button"))
+        if (auto* cancel = findButton (*modal, "Cancel Button"))
             cancel->triggerClick();
     }
 
@@ -265,7 +254,7 @@ TEST_F (FirmwareFlow, TheFeedIsReadOncePerCheckAndTheChooserOffersWhatWasRead)
             return;
         feed.server.setResponse (updatetest::mainPath, updatetest::Response::withStatus (404));
         feed.server.setResponse (updatetest::mirrorPath, updatetest::Response::withStatus (404));
-        if (auto* web = buttonNamed (*modal, "Web Update Button"))
+        if (auto* web = findButton (*modal, "Web Update Button"))
             webOffered = web->isEnabled() && web->getToggleState();
     };
     wm->startDeviceMonitoring();
