@@ -388,6 +388,8 @@ public:
         XRaiseWindow (display, window);
         XSetInputFocus (display, window, RevertToParent, CurrentTime);
         XTranslateCoordinates (display, window, DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        // The pointer arrives, then the button goes down and up, each seen by the program
+        // before the next, as from a hand.
         XTestFakeMotionEvent (display, -1, rootX - 1, rootY, CurrentTime);
         XSync (display, False);
         juce::Thread::sleep (100);
@@ -477,8 +479,8 @@ struct UpdateFlowRun : ProgramRun
         EXPECT_NE (mixer, 0u) << program->output();
 
         // "File" opens at the bar's left end; Left wraps round to "Help", whose second item
-        // is "Check for Updates" (no manual here).
-        // A click that lands while the window is still settling is tried again.
+        // is "Check for Updates" (no manual here). A click that lands while the window is
+        // still settling is tried again.
         bool opened = false;
         for (int attempt = 0; attempt < 5 && ! opened; ++attempt)
         {
