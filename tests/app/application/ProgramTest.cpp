@@ -2,6 +2,7 @@
 #include "platform/handover/HandoverChannel.h"
 #include "tests/app/application/ApplicationTestSupport.h"
 #include "tests/app/shell/FakeTrayManager.h"
+#include "tests/support/ScopedOnDesktop.h"
 #include "tests/app/update/FeedServer.h"
 #include "tests/support/FirmwareImageBuilder.h"
 
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <fstream>
 #include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -352,6 +355,70 @@ TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)
 
 namespace
 {
+/** An X server of the test's own (Xvfb), named by DISPLAY while it exists: other tests share
+    the display that the test runs on, and their windows take the focus (which closes the
+    program's menus) and lie over the program's. */
+class PrivateDisplay
+{
+public:
+    PrivateDisplay()
+    {
+        int pipeFds[2] = { -1, -1 };
+        if (::pipe (pipeFds) != 0)
+            return;
+        ::fcntl (pipeFds[0], F_SETFD, FD_CLOEXEC);
+
+        // The server writes its display number to the descriptor once it listens.
+        const auto fd = std::to_string (pipeFds[1]);
+        std::vector<std::string> strings { "Xvfb", "-displayfd", fd, "-screen", "0", "1600x1200x24", "-nolisten", "tcp" };
+        std::vector<char*> argv;
+        for (auto& s : strings)
+            argv.push_back (s.data());
+        argv.push_back (nullptr);
+        if (::posix_spawnp (&pid, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0)
+            pid = -1;
+        ::close (pipeFds[1]);
+
+        std::string number;
+        pollfd readable { pipeFds[0], POLLIN, 0 };
+        char c = 0;
+        while (pid > 0 && ::poll (&readable, 1, 20000) == 1 && ::read (pipeFds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close (pipeFds[0]);
+        if (number.empty())
+            return;
+
+        const char* old = std::getenv ("DISPLAY");
+        previous = old != nullptr ? old : "";
+        ::setenv ("DISPLAY", (":" + number).c_str(), 1);
+
+        // Held open: the server resets when its last client leaves.
+        connection = XOpenDisplay (nullptr);
+        testsupport::ScopedOnDesktop::prepareDisplay (connection);
+    }
+
+    ~PrivateDisplay()
+    {
+        if (connection != nullptr)
+        {
+            XCloseDisplay (connection);
+            ::setenv ("DISPLAY", previous.c_str(), 1);
+        }
+        if (pid > 0)
+        {
+            ::kill (pid, SIGTERM);
+            ::waitpid (pid, nullptr, 0);
+        }
+    }
+
+    bool isOpen() const noexcept { return connection != nullptr; }
+
+private:
+    pid_t pid = -1;
+    Display* connection = nullptr;
+    std::string previous;
+};
+
 /** The user's hand: finds the program's windows and clicks and types through the X server,
     as a person would. Without a window manager a window's content starts at its corner.
     Other tests share the display and centre their windows too: the window acted on is raised
@@ -474,6 +541,7 @@ struct UpdateFlowRun : ProgramRun
         Help > Check for Updates from the mixer's menu bar. */
     std::unique_ptr<Program> startAndCheckForUpdates()
     {
+        EXPECT_TRUE (display.isOpen());
         auto program = startFirst();
         const auto mixer = hand.waitForWindow ("KIV", program->pid);
         EXPECT_NE (mixer, 0u) << program->output();
@@ -519,6 +587,7 @@ struct UpdateFlowRun : ProgramRun
     }
 
     updatetest::FeedServer feed;
+    PrivateDisplay display;
     Hand hand;
     std::string serial;
 
