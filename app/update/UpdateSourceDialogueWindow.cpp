@@ -1,5 +1,6 @@
 #include "app/update/UpdateSourceDialogueWindow.h"
 
+#include "app/dialogs/GenericDialogueWindow.h"
 #include "app/update/ModernUpdateSourceComponent.h"
 #include "app/update/UpdateSourceComponent.h"
 
@@ -24,15 +25,10 @@ juce::String UpdateSourceDialogueWindow::getFirmwareFile (const juce::String& ti
 {
     chosenPath = {};
 
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = title;
-    options.content.setNonOwned (body.get());
-    options.componentToCentreAround = componentToCentreAround;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-
-    return options.runModal() == 1 ? chosenPath : juce::String();
+    // Launched as the message boxes are, so the body keeps its 400 x 300 under the native
+    // title bar.
+    auto* window = GenericDialogueWindow::launchFixedSize (title, *body, componentToCentreAround);
+    return window->runModalLoop() == 1 ? chosenPath : juce::String();
 }
 
 void UpdateSourceDialogueWindow::endDialog (int result)

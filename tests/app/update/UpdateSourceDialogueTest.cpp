@@ -30,7 +30,7 @@ juce::File updateFolder()
 juce::String runChooser (UpdateSourceDialogueWindow& window, std::function<void (UpdateSourceDialogueWindow&)> action)
 {
     juce::MessageManager::callAsync ([&window, action] { action (window); });
-    return window.getFirmwareFile ({}, nullptr);
+    return window.getFirmwareFile ("Firmware Source", nullptr);
 }
 
 juce::DialogWindow* dialogOf (UpdateSourceDialogueWindow& window)
@@ -222,3 +222,19 @@ TEST_P (EndToEnd, SimulatedKiv16IsUpdated)
 
 INSTANTIATE_TEST_SUITE_P (Sources, EndToEnd, ::testing::Values (true, false),
                           [] (const auto& param) { return std::string (param.param ? "FromTheFeed" : "FromAFile"); });
+
+TEST_F (ChooserTest, ItsWindowHasTheTitleAndTheBodyKeepsItsSize)
+{
+    UpdateSourceDialogueWindow window ("KIV 16", "firmware", 1, findLatestRelease ("KIV 16", "firmware"));
+    juce::String title;
+    juce::Rectangle<int> bodyBounds;
+    runChooser (window, [&] (auto& w) {
+        title = dialogOf (w)->getName();
+        bodyBounds = w.getBody().getBounds();
+        click (w.getBody().getCancelButton());
+    });
+
+    EXPECT_EQ (title, "Firmware Source");
+    EXPECT_EQ (bodyBounds.getWidth(), 400);
+    EXPECT_EQ (bodyBounds.getHeight(), 300);
+}
