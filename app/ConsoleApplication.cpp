@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/presets/PresetStore.h"
+#include "app/shell/MessageLoopQuit.h"
 #include "app/update/AppcaspParserTests.h"
 #include "app/update/UpdateManager.h"
 #include "models/ProductDictionary.h"
@@ -174,7 +175,7 @@ void ConsoleApplication::quitNow()
     if (options.quit)
         options.quit();
     else
-        quit();
+        MessageLoopQuit::request();
 }
 
 void ConsoleApplication::suspended()

@@ -8,10 +8,11 @@
 #include "ui/panels/PanelCommandManager.h"
 #include "app/presets/PresetStore.h"
 #include "app/registration/ProductRegistrationDialogue.h"
+#include "app/shell/MessageLoopQuit.h"
 #include "app/shell/QoroSystemTrayIcon.h"
-#include "app/shell/SystemTrayProbe.h"
 #include "app/update/ReleaseFeed.h"
 #include "app/update/UpdateSourceDialogueWindow.h"
+#include "app/update/WaitingBox.h"
 #include "device/PollingTimer.h"
 #include "device/UacClockSource.h"
 #include "device/UacTopology.h"
@@ -30,6 +31,8 @@
 #include "ui/look/QoroModernLookAndFeel.h"
 #include "ui/panels/PresetManagmentInterface.h"
 #include "ui/panels/StatefulDocumentWindow.h"
+
+#include <cstdio>
 
 namespace
 {
@@ -151,6 +154,7 @@ void WindowManager::startDeviceMonitoring()
     devices->addListener (this);
     deviceAdded (nullptr);
     openMainWindowWithoutTray();
+    tellWhenWaitingForInterface();
 }
 
 void WindowManager::setPresetFile (const juce::String& text)
@@ -191,7 +195,7 @@ void WindowManager::requestQuit()
     if (options.quit)
         options.quit();
     else
-        juce::JUCEApplication::quit();
+        MessageLoopQuit::request();
 }
 
 void WindowManager::updateTrayIcon()
@@ -230,16 +234,38 @@ void WindowManager::bringWindowsForward()
     }
 }
 
+bool WindowManager::hasNotificationArea() const
+{
+    // Only an icon that is really there is a way in.
+    return options.hasNotificationArea ? options.hasNotificationArea() : trayIcon != nullptr && trayIcon->isInNotificationArea();
+}
+
 void WindowManager::openMainWindowWithoutTray()
 {
     if (hasAnythingOpen())
         return;
 
     // Without an icon the user could reach, the main window is the way in.
-    const auto hasTray = options.hasNotificationArea ? options.hasNotificationArea()
-                                                     : trayIcon != nullptr && trayIcon->isInNotificationArea();
-    if (! hasTray && deviceObject != nullptr && windows.empty())
+    if (! hasNotificationArea() && deviceObject != nullptr && windows.empty())
         openWindow (mainWindow, false);
+}
+
+void WindowManager::tellWhenWaitingForInterface()
+{
+    // Without an interface, a window or an icon nothing shows that the program runs: a user
+    // who started it from a terminal gets told, once each time it is left so.
+    if (device != nullptr || hasNotificationArea())
+    {
+        toldWaiting = false;
+        return;
+    }
+
+    if (toldWaiting)
+        return;
+
+    toldWaiting = true;
+    std::fprintf (stderr, "No KIV interface connected: waiting for one; Ctrl+C to quit\n");
+    std::fflush (stderr);
 }
 
 bool WindowManager::deviceStillConnected (UacLib::UsbDevice* expected) const
@@ -292,6 +318,7 @@ bool WindowManager::connectDevice()
     }
 
     device = candidate;
+    toldWaiting = false;
     topology = std::make_unique<UacLib::UacTopology> (device);
 
     gui = PresetStore::loadStateGui (*product);
@@ -660,19 +687,37 @@ void WindowManager::showPresetPage (bool load)
 //==============================================================================
 void WindowManager::checkForUpdates()
 {
-    // A second check while the chooser shows would delete the chooser under its own modal loop.
-    if (firmwareDialog != nullptr || updateSourceDialog != nullptr || product == nullptr)
+    // A second check while one waits for the feed or the chooser shows would run its boxes
+    // and delete the chooser under the first one's modal loops.
+    if (firmwareDialog != nullptr || updateSourceDialog != nullptr || product == nullptr || checkRunning)
         return;
 
+    const juce::ScopedValueSetter<bool> endOfCheck (checkRunning, true, false);
+
     auto* connected = device;
+    const auto productName = product->getName();
+    const auto componentName = product->getFirmwareComponentName();
     bool offer = false;
+
+    // The feed is read once per check, on a thread of its own behind a box with Cancel.
+    juce::var feed;
+    bool feedRead = false;
+    auto readFeed = [&]
+    {
+        openDialogueCounted (true);
+        feedRead = WaitingBox::run (TRANS ("Checking for updates..."), TRANS ("Asking the Tessmar website for the latest firmware."),
+                                    look, [&feed] { feed = fetchProductFeed(); });
+        openDialogueCounted (false);
+        return feedRead;
+    };
 
     if (device != nullptr)
     {
-        const auto latest = getLatestDeviceReleaseNumber (product->getName(), product->getFirmwareComponentName());
-        offer = latest == 0xFFFF || asSigned16 (device->getRevision()) < asSigned16 (latest);
-        if (! deviceStillConnected (connected))
+        if (! readFeed() || ! deviceStillConnected (connected))
             return;
+
+        const auto latest = ReleaseFeed::releaseNumberOf (ReleaseFeed::findRelease (feed, productName, componentName));
+        offer = latest == 0xFFFF || asSigned16 (device->getRevision()) < asSigned16 (latest);
     }
 
     if (! offer)
@@ -688,12 +733,15 @@ void WindowManager::checkForUpdates()
             return;
     }
 
+    if (! feedRead && (! readFeed() || ! deviceStillConnected (connected)))
+        return;
+
     reopenAfterUpdate = ! windows.empty();
-    updateSourceDialog = std::make_unique<UpdateSourceDialogueWindow> (product->getName(),
-                                                                       product->getFirmwareComponentName(), look);
+    updateSourceDialog = std::make_unique<UpdateSourceDialogueWindow> (productName, componentName, look,
+                                                                       ReleaseFeed::findRelease (feed, productName, componentName));
     openDialogueCounted (true);
     closeAllWindows();
-    const auto path = updateSourceDialog->getFirmwareFile ({}, nullptr);
+    const auto path = updateSourceDialog->getFirmwareFile (TRANS ("Firmware Source"), nullptr);
     updateSourceDialog.reset();
     openDialogueCounted (false);
 
@@ -787,10 +835,21 @@ void WindowManager::firmwareUpdateDialogueClosed()
                 wm.startSession (wm.reopenAfterUpdate);
             wm.updateTrayIcon();
         }
+        else if (wm.device == nullptr)
+        {
+            // Unplugged while the dialogue showed, with nothing written: the removal that
+            // the dialogue put off ends the program now.
+            wm.reopenAfterUpdate = false;
+            wm.updateTrayIcon();
+            wm.requestQuit();
+            return;
+        }
         else if (wm.reopenAfterUpdate)
         {
             wm.invokeAsync (CommandIds::showWindow0);
         }
+
+        wm.tellWhenWaitingForInterface();
     });
 }
 
@@ -798,6 +857,8 @@ void WindowManager::deviceRemoved (UacLib::UsbDevice* removed)
 {
     if (removed == nullptr || removed != device)
         return;
+
+    log ("Interface removed: " + product->getName());
 
     // A removal that ends the program closes the registration page first, so its choice is
     // in the state saved below.
@@ -814,6 +875,8 @@ void WindowManager::deviceRemoved (UacLib::UsbDevice* removed)
 
     if (endsProgram)
         requestQuit();
+    else
+        tellWhenWaitingForInterface();
 }
 
 void WindowManager::updateCheckFinished (int state)

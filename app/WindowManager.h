@@ -90,6 +90,10 @@ public:
         tray icon's double click, the only other way to it, does not exist. */
     void openMainWindowWithoutTray();
 
+    /** Without an interface and without a notification area, says on the standard error
+        output that the program waits for an interface (once each time it is left so). */
+    void tellWhenWaitingForInterface();
+
     /** Quits now, or when a running firmware transfer has ended (the dialogue must not go
         while it writes the interface). */
     void requestQuit();
@@ -149,6 +153,7 @@ private:
     /** The interface went while the update flow waited for the user. */
     void abandonUpdateFlow();
     bool firmwareBelowMinimum() const;
+    bool hasNotificationArea() const;
     void showFirmwareRequired();
     bool deviceStillConnected (UacLib::UsbDevice* expected) const;
     void registrationClosed (bool dontShowAgain, bool deleteRequest);
@@ -166,6 +171,8 @@ private:
     bool quitPending = false;
     /** Set once the program is told to end. */
     bool ending = false;
+    bool toldWaiting = false;
+    bool checkRunning = false;
     std::unique_ptr<UpdateSourceDialogueWindow> updateSourceDialog;
     std::unique_ptr<FirmwareUpdateDialogue> firmwareDialog;
     UacLib::UsbDevices* devices = nullptr;

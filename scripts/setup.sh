@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libcurl4-openssl-dev libfreetype-dev libfontconfig1-dev libasound2-dev
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev libgtk-3-dev libwebkit2gtk-4.0-dev
+  libxtst-dev
   libpng-dev libjpeg-dev
   xvfb xauth
   fonts-open-sans fonts-manrope fonts-inter fonts-dejavu-core fonts-comic-neue xdg-utils

@@ -21,6 +21,7 @@ public:
     void removeListener (Listener* listener) { listeners.remove (listener); }
 
     void setCancelButtonVisible (bool shouldBeVisible) { cancelButton.setVisible (shouldBeVisible); }
+    void setOkButtonVisible (bool shouldBeVisible) { okButton.setVisible (shouldBeVisible); }
 
     juce::Label& getTitleLabel() noexcept { return titleLabel; }
     juce::Label& getMessageLabel() noexcept { return messageLabel; }

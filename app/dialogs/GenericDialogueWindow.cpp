@@ -44,6 +44,7 @@ void GenericDialogueWindow::makeBody()
     {
         auto classic = std::make_unique<GenericDialogueComponent> (title, message);
         classic->setCancelButtonVisible (cancelShown);
+        classic->setOkButtonVisible (okShown);
         classic->addListener (this);
         body = std::move (classic);
     }
@@ -51,6 +52,7 @@ void GenericDialogueWindow::makeBody()
     {
         auto modern = std::make_unique<ModernGenericDialogueComponent> (title, message);
         modern->setCancelButtonVisible (cancelShown);
+        modern->setOkButtonVisible (okShown);
         modern->addListener (this);
 
         if (icon == 1)

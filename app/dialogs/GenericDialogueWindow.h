@@ -20,6 +20,8 @@ public:
 
     /** Whether the next showing has a Cancel button. */
     void setCancelButtonVisible (bool shouldBeVisible) { cancelShown = shouldBeVisible; }
+    /** Whether the next showing has an OK button (a box that only waits has none). */
+    void setOkButtonVisible (bool shouldBeVisible) { okShown = shouldBeVisible; }
 
     /** Shows the box and waits: 1 after OK, 0 after Cancel, the title-bar close or Escape. */
     int runModal (juce::Component* componentToCentreAround);
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<juce::Component> body;
     int look, icon;
     bool cancelShown = false;
+    bool okShown = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericDialogueWindow)
 };

@@ -22,6 +22,7 @@ public:
     void removeListener (Listener* listener) { listeners.remove (listener); }
 
     void setCancelButtonVisible (bool shouldBeVisible) { cancelButton.setVisible (shouldBeVisible); }
+    void setOkButtonVisible (bool shouldBeVisible) { okButton.setVisible (shouldBeVisible); }
 
     /** Shows a picture (SVG or bitmap) left of the message; data that is no picture shows none. */
     void setIcon (const void* data, size_t size);

@@ -119,10 +119,23 @@ juce::String FirmwareImageDownload::download (const juce::String& addressText, c
         options.sink = &out;
 
         HttpFetch fetch (address, options);
-        if (! fetch.waitUntilDone (limits.deadlineMs))
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, limits.deadlineMs);
+        while (! fetch.waitUntilDone (50))
         {
-            debugLine ("Error: firmware image download timed out: " + escaped);
-            fetch.cancel();
+            // A caller waiting on a thread of its own may give up.
+            if (juce::Thread::currentThreadShouldExit())
+            {
+                debugLine ("Firmware image download cancelled: " + escaped);
+                fetch.cancel();
+                break;
+            }
+
+            if (juce::Time::getMillisecondCounter() >= deadline)
+            {
+                debugLine ("Error: firmware image download timed out: " + escaped);
+                fetch.cancel();
+                break;
+            }
         }
         fetch.waitUntilDone (-1);
 

@@ -2,8 +2,9 @@
 
 #include "app/update/UpdateDialogueStyle.h"
 
-ModernUpdateSourceComponent::ModernUpdateSourceComponent (const juce::String& productName, const juce::String& firmwareComponentName)
-    : UpdateSourceBody (productName, firmwareComponentName)
+ModernUpdateSourceComponent::ModernUpdateSourceComponent (const juce::String& productName, const juce::String& firmwareComponentName,
+                                                          const juce::var& release)
+    : UpdateSourceBody (productName, firmwareComponentName, release, 1)
 {
     UpdateDialogueStyle::styleHeading (heading);
     addAndMakeVisible (heading);

@@ -250,14 +250,15 @@ juce::var fetchProductFeed()
             continue;
 
         const auto now = juce::Time::getMillisecondCounter();
-        if (now >= deadline)
+        // A caller waiting on a thread of its own may give up.
+        if (now >= deadline || juce::Thread::currentThreadShouldExit())
         {
             for (auto& t : tasks)
                 debugLine ("Error: Updare URL: " + t.address + ":  failed with error");
             break;
         }
 
-        anyFinished.wait ((int) (deadline - now));
+        anyFinished.wait (juce::jmin (50, (int) (deadline - now)));
     }
 
     // The fetches still running are cancelled and left to end away from the caller.
@@ -286,7 +287,11 @@ juce::String getLatestVersion (const juce::String& productName, const juce::Stri
 juce::String downloadLatestRelease (const juce::String& productName, const juce::String& componentName,
                                     const juce::String& destinationFolder)
 {
-    const auto release = findLatestRelease (productName, componentName);
+    return downloadRelease (findLatestRelease (productName, componentName), destinationFolder);
+}
+
+juce::String downloadRelease (const juce::var& release, const juce::String& destinationFolder)
+{
     if (! release.isObject())
         return {};
 

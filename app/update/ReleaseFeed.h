@@ -62,7 +62,8 @@ public:
 };
 
 /** The first feed that any address delivers readable; void when none does in time.
-    Blocks the caller (at most the feed deadline). */
+    Blocks the caller (at most the feed deadline); run on a juce::Thread, it ends early, void,
+    when that thread is asked to stop. */
 juce::var fetchProductFeed();
 
 /** Each of these fetches the feed again. */
@@ -75,3 +76,7 @@ juce::String getLatestVersion (const juce::String& productName, const juce::Stri
     failure. */
 juce::String downloadLatestRelease (const juce::String& productName, const juce::String& componentName,
                                     const juce::String& destinationFolder);
+
+/** The same for a release already read from the feed (ReleaseFeed::findRelease). Run on a
+    juce::Thread, the download ends, failed, when that thread is asked to stop. */
+juce::String downloadRelease (const juce::var& release, const juce::String& destinationFolder);

@@ -1,6 +1,7 @@
 #include "app/update/UpdateSourceBody.h"
 
 #include "app/update/ReleaseFeed.h"
+#include "app/update/WaitingBox.h"
 
 namespace
 {
@@ -17,8 +18,9 @@ UpdateSourceBody::FileChooserFunction& fileChooser()
 }
 } // namespace
 
-UpdateSourceBody::UpdateSourceBody (const juce::String& productName, const juce::String& firmwareComponentName)
-    : product (productName), component (firmwareComponentName)
+UpdateSourceBody::UpdateSourceBody (const juce::String& productName, const juce::String& firmwareComponentName,
+                                    const juce::var& latestRelease, int lookNumber)
+    : product (productName), component (firmwareComponentName), release (latestRelease), look (lookNumber)
 {
     pathEditor.setMultiLine (false);
     addAndMakeVisible (versionLabel);
@@ -62,7 +64,7 @@ void UpdateSourceBody::setButtons (juce::Button& web, juce::Button& file, juce::
     cancel->onClick = [this] { cancelClicked(); };
     resized();
 
-    const auto version = getLatestVersion (product, component);
+    const auto version = ReleaseFeed::versionOf (release);
     versionLabel.setText (version, juce::dontSendNotification);
 
     if (version.isEmpty())
@@ -104,7 +106,14 @@ void UpdateSourceBody::nextClicked()
 {
     if (webOption->getToggleState())
     {
-        chosenPath = downloadLatestRelease (product, component, {});
+        // The release read once for this check; the window keeps painting while the image
+        // comes, and a download given up leaves the chooser open.
+        juce::String downloaded;
+        if (! WaitingBox::run (TRANS ("Downloading firmware..."), TRANS ("The latest firmware release is being downloaded."), look,
+                               [this, &downloaded] { downloaded = downloadRelease (release, {}); }))
+            return;
+
+        chosenPath = downloaded;
     }
     else if (fileOption->getToggleState())
     {

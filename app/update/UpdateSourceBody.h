@@ -9,9 +9,9 @@
 #include <functional>
 
 /** What both bodies of the firmware source chooser share (400 x 300): the web option with
-    the latest version from the release feed, the file option with its path editor and
-    Browse, Next and Cancel, and what they do. The subclass makes the option buttons and
-    the four buttons and lays them out. */
+    the latest version of the release read from the feed, the file option with its path
+    editor and Browse, Next and Cancel, and what they do. The subclass makes the option
+    buttons and the four buttons and lays them out. */
 class UpdateSourceBody : public juce::Component,
                          public UpdateSourceInterface
 {
@@ -38,10 +38,13 @@ public:
     juce::Label& getVersionLabel() noexcept { return versionLabel; }
 
 protected:
-    UpdateSourceBody (const juce::String& productName, const juce::String& firmwareComponentName);
+    /** release: the firmware's latest release as read from the feed (void when the feed
+        was not read or names none); look: 0 classic, 1 modern, for the boxes it shows. */
+    UpdateSourceBody (const juce::String& productName, const juce::String& firmwareComponentName,
+                      const juce::var& release, int look);
 
-    /** The subclass's buttons; asks the release feed for the latest version and selects an
-        option. Called once from the subclass's constructor. */
+    /** The subclass's buttons; shows the release's version and selects an option. Called
+        once from the subclass's constructor. */
     void setButtons (juce::Button& web, juce::Button& file, juce::Button& browseButton,
                      juce::Button& nextButton, juce::Button& cancelButton);
 
@@ -54,6 +57,8 @@ protected:
 
 private:
     const juce::String product, component;
+    const juce::var release;
+    const int look;
     juce::String chosenPath;
     juce::Array<UpdateSourceListener*> listeners;
     juce::Button* webOption = nullptr;

@@ -2,8 +2,9 @@
 
 #include "app/update/UpdateDialogueStyle.h"
 
-UpdateSourceComponent::UpdateSourceComponent (const juce::String& productName, const juce::String& firmwareComponentName)
-    : UpdateSourceBody (productName, firmwareComponentName), picture (UpdateDialogueStyle::updateSourcePicture())
+UpdateSourceComponent::UpdateSourceComponent (const juce::String& productName, const juce::String& firmwareComponentName,
+                                              const juce::var& release)
+    : UpdateSourceBody (productName, firmwareComponentName, release, 0), picture (UpdateDialogueStyle::updateSourcePicture())
 {
     versionLabel.setFont (juce::Font ("Zurich BdEx BT", 15.0f, juce::Font::plain));
     versionLabel.setJustificationType (juce::Justification::centredLeft);

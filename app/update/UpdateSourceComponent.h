@@ -11,7 +11,9 @@
 class UpdateSourceComponent : public UpdateSourceBody
 {
 public:
-    UpdateSourceComponent (const juce::String& productName, const juce::String& firmwareComponentName);
+    /** release: as read from the feed; void offers the file option only. */
+    UpdateSourceComponent (const juce::String& productName, const juce::String& firmwareComponentName,
+                           const juce::var& release = {});
 
     void paint (juce::Graphics& g) override;
     void resized() override;

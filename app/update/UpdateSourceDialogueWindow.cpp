@@ -1,14 +1,16 @@
 #include "app/update/UpdateSourceDialogueWindow.h"
 
+#include "app/dialogs/GenericDialogueWindow.h"
 #include "app/update/ModernUpdateSourceComponent.h"
 #include "app/update/UpdateSourceComponent.h"
 
-UpdateSourceDialogueWindow::UpdateSourceDialogueWindow (const juce::String& productName, const juce::String& firmwareComponentName, int look)
+UpdateSourceDialogueWindow::UpdateSourceDialogueWindow (const juce::String& productName, const juce::String& firmwareComponentName, int look,
+                                                        const juce::var& release)
 {
     if (look == 0)
-        body = std::make_unique<UpdateSourceComponent> (productName, firmwareComponentName);
+        body = std::make_unique<UpdateSourceComponent> (productName, firmwareComponentName, release);
     else
-        body = std::make_unique<ModernUpdateSourceComponent> (productName, firmwareComponentName);
+        body = std::make_unique<ModernUpdateSourceComponent> (productName, firmwareComponentName, release);
 
     body->addListener (this);
 }
@@ -23,15 +25,10 @@ juce::String UpdateSourceDialogueWindow::getFirmwareFile (const juce::String& ti
 {
     chosenPath = {};
 
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = title;
-    options.content.setNonOwned (body.get());
-    options.componentToCentreAround = componentToCentreAround;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-
-    return options.runModal() == 1 ? chosenPath : juce::String();
+    // Launched as the message boxes are, so the body keeps its 400 x 300 under the native
+    // title bar.
+    auto* window = GenericDialogueWindow::launchFixedSize (title, *body, componentToCentreAround);
+    return window->runModalLoop() == 1 ? chosenPath : juce::String();
 }
 
 void UpdateSourceDialogueWindow::endDialog (int result)

@@ -13,8 +13,10 @@ class UpdateSourceBody;
 class UpdateSourceDialogueWindow : public UpdateSourceListener
 {
 public:
-    /** look: 0 the classic body, any other the modern one. */
-    UpdateSourceDialogueWindow (const juce::String& productName, const juce::String& firmwareComponentName, int look);
+    /** look: 0 the classic body, any other the modern one; release: the firmware's latest
+        release as read from the feed for this check (void: only the file option is offered). */
+    UpdateSourceDialogueWindow (const juce::String& productName, const juce::String& firmwareComponentName, int look,
+                                const juce::var& release);
     ~UpdateSourceDialogueWindow() override;
 
     /** Shows the chooser and waits; the chosen image's path, or empty (Cancel, Escape, the

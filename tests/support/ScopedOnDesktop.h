@@ -17,6 +17,10 @@ public:
         the constructor; once per process is enough. */
     static void prepareDisplay();
 
+    /** The same on a connection of the caller's (an Xvfb of a test's own), which must stay
+        open while the display is used. */
+    static void prepareDisplay (void* xDisplay);
+
 private:
     juce::Component& component;
     const bool wasOnDesktop;

@@ -61,8 +61,21 @@ struct PrivateUserFolders
     std::vector<std::pair<juce::String, juce::String>> saved;
 };
 
+/** The button of that name inside a component (its own or a child's), or null. */
+inline juce::Button* findButton (juce::Component& c, const juce::String& name)
+{
+    if (auto* b = dynamic_cast<juce::Button*> (&c); b != nullptr && b->getName() == name)
+        return b;
+    for (auto* child : c.getChildren())
+        if (auto* found = findButton (*child, name))
+            return found;
+    return nullptr;
+}
+
 /** Answers the modal boxes and dialogs that open while it exists, in order, recording the
-    name of each (a box's title); a box with no answer left gets the default. */
+    name of each (a box's title); a box with no answer left gets the default. The boxes that
+    wait for the release feed or an image are recorded and left to end by themselves, or
+    cancelled when cancelWaits is set. */
 class ModalAnswerer : private juce::Timer
 {
 public:
@@ -79,28 +92,28 @@ public:
     static constexpr int pressNext = 100;
 
     juce::StringArray seen;
+    bool cancelWaits = false;
 
 private:
-    static juce::Button* findButton (juce::Component& c, const juce::String& name)
-    {
-        if (auto* b = dynamic_cast<juce::Button*> (&c); b != nullptr && b->getName() == name)
-            return b;
-        for (auto* child : c.getChildren())
-            if (auto* found = findButton (*child, name))
-                return found;
-        return nullptr;
-    }
-
     void timerCallback() override
     {
         auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
         if (modal == nullptr || ! modal->isShowing())
             return;
 
-        if (modal == pressed)
-            return;   // the press is on its way
+        if (modal == pressed || modal == waiting)
+            return;   // the press is on its way, or the box ends by itself
 
         seen.add (modal->getName());
+        if (modal->getName() == "Checking for updates..." || modal->getName() == "Downloading firmware...")
+        {
+            if (cancelWaits)
+                modal->exitModalState (0);
+            else
+                waiting = modal;
+            return;
+        }
+
         if (onBox)
         {
             stopTimer();
@@ -121,7 +134,7 @@ private:
     }
 
     std::vector<int> answers;
-    juce::Component::SafePointer<juce::Component> pressed;
+    juce::Component::SafePointer<juce::Component> pressed, waiting;
     size_t next = 0;
     int fallback;
 };

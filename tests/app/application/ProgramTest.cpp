@@ -1,15 +1,23 @@
 // The program itself, started as the launcher starts it, in processes of its own.
 #include "platform/handover/HandoverChannel.h"
 #include "tests/app/application/ApplicationTestSupport.h"
+#include "tests/app/shell/FakeTrayManager.h"
+#include "tests/support/ScopedOnDesktop.h"
+#include "tests/app/update/FeedServer.h"
+#include "tests/support/FirmwareImageBuilder.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -97,14 +105,17 @@ private:
     int code = -1;
 };
 
-/** The mapped top-level windows titled exactly so whose process (the windows' _NET_WM_PID)
-    passes the test: the test cases share one display. */
-int mappedWindowsTitled (const char* title, const std::function<bool (long pid)>& isOurs)
+/** A mapped top-level window: its title and the process that made it (_NET_WM_PID). */
+struct MappedWindow
 {
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return -1;
+    Window id = 0;
+    std::string title;
+    long owner = -1;
+};
 
+/** Every mapped top-level window of the display: the test cases share one display. */
+std::vector<MappedWindow> mappedWindows (Display* display)
+{
     const auto pidAtom = XInternAtom (display, "_NET_WM_PID", True);
     auto ownerOf = [&] (Window window) -> long
     {
@@ -122,7 +133,7 @@ int mappedWindowsTitled (const char* title, const std::function<bool (long pid)>
         return owner;
     };
 
-    int count = 0;
+    std::vector<MappedWindow> found;
     std::function<void (Window, int)> visit = [&] (Window window, int depth)
     {
         XWindowAttributes attributes {};
@@ -131,8 +142,7 @@ int mappedWindowsTitled (const char* title, const std::function<bool (long pid)>
             && XGetWMName (display, window, &name) != 0 && name.value != nullptr)
         {
             // The name's bytes (UTF-8 or Latin-1: the titles here are plain ASCII).
-            const std::string text (reinterpret_cast<const char*> (name.value), name.nitems);
-            count += text == title && isOurs (ownerOf (window)) ? 1 : 0;
+            found.push_back ({ window, std::string (reinterpret_cast<const char*> (name.value), name.nitems), ownerOf (window) });
         }
         if (name.value != nullptr)
             XFree (name.value);
@@ -150,6 +160,20 @@ int mappedWindowsTitled (const char* title, const std::function<bool (long pid)>
         }
     };
     visit (DefaultRootWindow (display), 0);
+    return found;
+}
+
+/** The mapped top-level windows titled exactly so whose process passes the test. */
+int mappedWindowsTitled (const char* title, const std::function<bool (long pid)>& isOurs)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return -1;
+
+    int count = 0;
+    for (auto& w : mappedWindows (display))
+        count += w.title == title && isOurs (w.owner) ? 1 : 0;
+
     XCloseDisplay (display);
     return count;
 }
@@ -403,6 +427,26 @@ TEST_F (FirstRun, EveryQuitWithTheRegistrationPageOpenEndsTheProgramAndItsBrowse
     }
 }
 
+TEST_F (ProgramRun, WithoutInterfaceOrNotificationAreaItSaysThatItWaits)
+{
+    const auto waiting = "No KIV interface connected: waiting for one; Ctrl+C to quit\n";
+    auto first = startFirst();
+    EXPECT_TRUE (first->waitForOutput (waiting)) << first->output();
+
+    // Ctrl+C ends the wait.
+    first->signal (SIGINT);
+    EXPECT_EQ (first->waitForExit(), 0) << first->output();
+
+    // With a notification area the icon shows that it runs.
+    testsupport::FakeTrayManager tray;
+    ASSERT_TRUE (tray.ownsSelection());
+    folders.root.getChildFile ("first.log").deleteFile();
+    auto second = startFirst();
+    EXPECT_EQ (startSecond ({ "-hide" }), 0);
+    EXPECT_TRUE (second->waitForOutput ("Another instance started: -hide\n")) << second->output();
+    EXPECT_FALSE (second->output().contains (waiting));
+}
+
 TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)
 {
     // The firmware gate's box stays until someone answers it.
@@ -416,5 +460,324 @@ TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)
     first->signal (SIGTERM);
     EXPECT_TRUE (first->waitForOutput ("Quit request ignored while a dialog is open")) << first->output();
     EXPECT_TRUE (first->isRunning());
+}
+} // namespace
+
+namespace
+{
+/** An X server of the test's own (Xvfb), named by DISPLAY while it exists: other tests share
+    the display that the test runs on, and their windows take the focus (which closes the
+    program's menus) and lie over the program's. */
+class PrivateDisplay
+{
+public:
+    PrivateDisplay()
+    {
+        int pipeFds[2] = { -1, -1 };
+        if (::pipe (pipeFds) != 0)
+            return;
+        ::fcntl (pipeFds[0], F_SETFD, FD_CLOEXEC);
+
+        // The server writes its display number to the descriptor once it listens.
+        const auto fd = std::to_string (pipeFds[1]);
+        std::vector<std::string> strings { "Xvfb", "-displayfd", fd, "-screen", "0", "1600x1200x24", "-nolisten", "tcp" };
+        std::vector<char*> argv;
+        for (auto& s : strings)
+            argv.push_back (s.data());
+        argv.push_back (nullptr);
+        if (::posix_spawnp (&pid, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0)
+            pid = -1;
+        ::close (pipeFds[1]);
+
+        std::string number;
+        pollfd readable { pipeFds[0], POLLIN, 0 };
+        char c = 0;
+        while (pid > 0 && ::poll (&readable, 1, 20000) == 1 && ::read (pipeFds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close (pipeFds[0]);
+        if (number.empty())
+            return;
+
+        const char* old = std::getenv ("DISPLAY");
+        previous = old != nullptr ? old : "";
+        ::setenv ("DISPLAY", (":" + number).c_str(), 1);
+
+        // Held open: the server resets when its last client leaves.
+        connection = XOpenDisplay (nullptr);
+        testsupport::ScopedOnDesktop::prepareDisplay (connection);
+    }
+
+    ~PrivateDisplay()
+    {
+        if (connection != nullptr)
+        {
+            XCloseDisplay (connection);
+            ::setenv ("DISPLAY", previous.c_str(), 1);
+        }
+        if (pid > 0)
+        {
+            ::kill (pid, SIGTERM);
+            ::waitpid (pid, nullptr, 0);
+        }
+    }
+
+    bool isOpen() const noexcept { return connection != nullptr; }
+
+private:
+    pid_t pid = -1;
+    Display* connection = nullptr;
+    std::string previous;
+};
+
+/** The user's hand: finds the program's windows and clicks and types through the X server,
+    as a person would. Without a window manager a window's content starts at its corner.
+    Other tests share the display and centre their windows too: the window acted on is raised
+    first, and keys go to the window given the focus. */
+class Hand
+{
+public:
+    Hand() : display (XOpenDisplay (nullptr)) {}
+    ~Hand()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    /** The process's mapped window titled so, once it shows; 0 when none shows in time. */
+    Window waitForWindow (const std::string& title, pid_t pid, int timeoutMs = 20000)
+    {
+        Window found = 0;
+        ProgramRun::runUntil ([&] {
+            for (auto& w : mappedWindows (display))
+                if (w.title == title && w.owner == (long) pid)
+                    found = w.id;
+            return found != 0;
+        }, timeoutMs);
+        return found;
+    }
+
+    void click (Window window, int x, int y)
+    {
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        // As a window manager does on a click: raised, and given the focus (the program's
+        // menus close when another program has it).
+        XRaiseWindow (display, window);
+        XSetInputFocus (display, window, RevertToParent, CurrentTime);
+        XTranslateCoordinates (display, window, DefaultRootWindow (display), x, y, &rootX, &rootY, &child);
+        // The pointer arrives, then the button goes down and up, each seen by the program
+        // before the next, as from a hand.
+        XTestFakeMotionEvent (display, -1, rootX - 1, rootY, CurrentTime);
+        XSync (display, False);
+        juce::Thread::sleep (100);
+        XTestFakeMotionEvent (display, -1, rootX, rootY, CurrentTime);
+        XSync (display, False);
+        juce::Thread::sleep (100);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XSync (display, False);
+        juce::Thread::sleep (100);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XSync (display, False);
+    }
+
+    /** Clicks a button of the row 50 high that the boxes and dialogues keep 20 above their
+        bottom, inside margins of 30: the left one, or the right one. */
+    void clickBottomButton (Window window, bool right)
+    {
+        XWindowAttributes attributes {};
+        XGetWindowAttributes (display, window, &attributes);
+        click (window, right ? attributes.width - 90 : 90, attributes.height - 45);
+    }
+
+    bool isShowing (const std::string& title, pid_t pid)
+    {
+        for (auto& w : mappedWindows (display))
+            if (w.title == title && w.owner == (long) pid)
+                return true;
+        return false;
+    }
+
+    /** Presses a bottom button of the process's window titled so until done() holds (by
+        default: that window has gone). A press that lands while the window is still being
+        placed is made again. */
+    bool press (const std::string& title, pid_t pid, bool right, std::function<bool()> done = {})
+    {
+        if (! done)
+            done = [this, title, pid] { return ! isShowing (title, pid); };
+
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            const auto window = waitForWindow (title, pid, 5000);
+            if (window == 0)
+                return done();
+            clickBottomButton (window, right);
+            if (ProgramRun::runUntil (done, 3000))
+                return true;
+        }
+        return false;
+    }
+
+    void type (Window focus, KeySym key)
+    {
+        XSetInputFocus (display, focus, RevertToParent, CurrentTime);
+        const auto code = XKeysymToKeycode (display, key);
+        XTestFakeKeyEvent (display, code, True, CurrentTime);
+        XTestFakeKeyEvent (display, code, False, CurrentTime);
+        XSync (display, False);
+    }
+
+private:
+    Display* display;
+};
+
+constexpr int kiv8 = 7;
+
+/** The firmware update of a KIV 8 whose mixer is open, from Help > Check for Updates, with the
+    release feed and a newer image served locally. */
+struct UpdateFlowRun : ProgramRun
+{
+    UpdateFlowRun()
+    {
+        const testsupport::FirmwareImageBuilder builder (KIV_VENDOR_ID, kiv8, { 3000, 2000 });
+        const auto bytes = builder.build();
+        feed.serveRelease ("KIV 8", "9.0.0", 0x7000, "/kiv8.bin", std::string (bytes.begin(), bytes.end()));
+        ::setenv ("KIV_RELEASE_FEED", (feed.server.url (updatetest::mainPath) + " " + feed.server.url (updatetest::mirrorPath)).toRawUTF8(), 1);
+        serial = sim.plug ("kiv8", "FLOW-1");
+    }
+
+    ~UpdateFlowRun() override { ::unsetenv ("KIV_RELEASE_FEED"); }
+
+    /** Starts the program (its mixer opens: no notification area) and chooses
+        Help > Check for Updates from the mixer's menu bar. */
+    std::unique_ptr<Program> startAndCheckForUpdates()
+    {
+        EXPECT_TRUE (display.isOpen());
+        auto program = startFirst();
+        const auto mixer = hand.waitForWindow ("KIV", program->pid);
+        EXPECT_NE (mixer, 0u) << program->output();
+
+        // "File" opens at the bar's left end; Left wraps round to "Help", whose second item
+        // is "Check for Updates" (no manual here). A click that lands while the window is
+        // still settling is tried again.
+        bool opened = false;
+        for (int attempt = 0; attempt < 5 && ! opened; ++attempt)
+        {
+            hand.click (mixer, 12, 10);
+            opened = hand.waitForWindow ("menu", program->pid, 2000) != 0;
+        }
+        EXPECT_TRUE (opened);
+        for (auto key : { XK_Left, XK_Down, XK_Down, XK_Return })
+            hand.type (mixer, key);
+        return program;
+    }
+
+    /** NEXT in the chooser (the latest release is selected), until the download or the
+        warning after it shows. */
+    bool pressNext (Program& program)
+    {
+        return hand.press (chooserTitle, program.pid, true, [&] {
+            return hand.isShowing ("Downloading firmware...", program.pid) || hand.isShowing ("Warning", program.pid);
+        });
+    }
+
+    /** The interface goes, and the program has seen it go. */
+    void unplug (Program& program)
+    {
+        sim.unplug (serial);
+        EXPECT_TRUE (program.waitForOutput ("Interface removed: KIV 8")) << program.output();
+    }
+
+    /** Plugged in again, a new start runs and hands over to later ones. */
+    void expectANewStartWorks()
+    {
+        serial = sim.plug ("kiv8", "FLOW-2");
+        auto again = startFirst();
+        EXPECT_EQ (startSecond ({ "-exitall" }), 0);
+        EXPECT_EQ (again->waitForExit(), 0) << again->output();
+    }
+
+    updatetest::FeedServer feed;
+    PrivateDisplay display;
+    Hand hand;
+    std::string serial;
+
+    static constexpr const char* chooserTitle = "Firmware Source";
+};
+
+TEST_F (UpdateFlowRun, UnpluggedWhileTheSourceIsChosenThenCancelledTheProgramEnds)
+{
+    auto program = startAndCheckForUpdates();
+    ASSERT_NE (hand.waitForWindow (chooserTitle, program->pid), 0u) << program->output();
+
+    unplug (*program);
+    EXPECT_TRUE (hand.press (chooserTitle, program->pid, false));   // CANCEL
+
+    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectANewStartWorks();
+}
+
+TEST_F (UpdateFlowRun, UnpluggedWhileTheWarningShowsThenConfirmedTheProgramEnds)
+{
+    auto program = startAndCheckForUpdates();
+    ASSERT_TRUE (pressNext (*program));
+    ASSERT_NE (hand.waitForWindow ("Warning", program->pid), 0u) << program->output();
+
+    unplug (*program);
+    EXPECT_TRUE (hand.press ("Warning", program->pid, true));   // OK
+
+    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectANewStartWorks();
+}
+
+TEST_F (UpdateFlowRun, UnpluggedWhileTheFeedIsAwaitedTheProgramEnds)
+{
+    // The feed does not answer: the check waits behind its box.
+    auto silent = updatetest::Response::ok ("{}");
+    silent.delayMs = 60000;
+    feed.server.setResponse (updatetest::mainPath, silent);
+    feed.server.setResponse (updatetest::mirrorPath, silent);
+
+    auto program = startAndCheckForUpdates();
+    ASSERT_NE (hand.waitForWindow ("Checking for updates...", program->pid), 0u) << program->output();
+
+    // Nothing was to reopen yet: the interface going ends the program at once.
+    unplug (*program);
+    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectANewStartWorks();
+}
+
+TEST_F (UpdateFlowRun, UnpluggedWhileTheImageDownloadsThenCancelledTheProgramEnds)
+{
+    auto slowImage = updatetest::Response::ok ("image");
+    slowImage.delayMs = 60000;
+    feed.server.setResponse ("/kiv8.bin", slowImage);
+
+    auto program = startAndCheckForUpdates();
+    ASSERT_TRUE (pressNext (*program));
+    ASSERT_NE (hand.waitForWindow ("Downloading firmware...", program->pid), 0u) << program->output();
+    unplug (*program);
+
+    // Giving up the download leaves the chooser, whose CANCEL then ends the flow.
+    EXPECT_TRUE (hand.press ("Downloading firmware...", program->pid, false));
+    EXPECT_TRUE (program->waitForOutput ("Firmware image download cancelled")) << program->output();
+    EXPECT_TRUE (hand.press (chooserTitle, program->pid, false));
+
+    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectANewStartWorks();
+}
+
+TEST_F (UpdateFlowRun, UnpluggedWhileTheFirmwareDialogueShowsThenClosedTheProgramEnds)
+{
+    auto program = startAndCheckForUpdates();
+    ASSERT_TRUE (pressNext (*program));
+    ASSERT_TRUE (hand.press ("Warning", program->pid, true));   // OK
+    ASSERT_NE (hand.waitForWindow ("Update Firmware", program->pid), 0u) << program->output();
+
+    // Nothing was written to the interface: the removal that the dialogue put off ends the
+    // program once the dialogue closes.
+    unplug (*program);
+    EXPECT_TRUE (hand.press ("Update Firmware", program->pid, false));   // CANCEL
+    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectANewStartWorks();
 }
 } // namespace

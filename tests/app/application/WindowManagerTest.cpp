@@ -132,10 +132,8 @@ TEST (WindowManagerFirmwareGate, BelowTheMinimumTheUpdateFlowStartsAndEndsWithNo
     };
     wm->startDeviceMonitoring();
 
-    // The gate's box, the firmware chooser (no title), then no image chosen.
-    ASSERT_EQ (answerer.seen.size(), 3) << answerer.seen.joinIntoString (", ");
-    EXPECT_EQ (answerer.seen[0], "Firmware Update Required");
-    EXPECT_EQ (answerer.seen[2], "Error");
+    // The gate's box, the wait for the feed, the firmware chooser, then no image chosen.
+    EXPECT_EQ (answerer.seen, juce::StringArray ({ "Firmware Update Required", "Checking for updates...", "Firmware Source", "Error" }));
     EXPECT_EQ (wm->getDeviceObject(), nullptr);
     EXPECT_EQ (wm->getFirmwareUpdateDialogue(), nullptr);
     EXPECT_FALSE (wm->hasAnythingOpen());

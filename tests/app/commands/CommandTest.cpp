@@ -352,8 +352,17 @@ private:
         if (modal == nullptr || ! modal->isShowing())
             return;
 
+        // The box that waits for the release feed ends by itself.
+        if (modal == waiting)
+            return;
         seen.add (modal->getName());
-        const bool chooser = seen.size() == 2;
+        if (modal->getName() == "Checking for updates...")
+        {
+            waiting = modal;
+            return;
+        }
+
+        const bool chooser = modal->getName() == "Firmware Source";
         if (chooser)
         {
             for (auto id : { (juce::CommandID) CommandIds::showWindow0, (juce::CommandID) CommandIds::checkForUpdates,
@@ -368,6 +377,7 @@ private:
     }
 
     juce::ApplicationCommandManager& commands;
+    juce::Component::SafePointer<juce::Component> waiting;
 };
 
 TEST (CommandStates, WhileTheFirmwareIsBeingChosenWindowsUpdatesAndRegistrationAreInactive)
@@ -382,7 +392,7 @@ TEST (CommandStates, WhileTheFirmwareIsBeingChosenWindowsUpdatesAndRegistrationA
     FirmwareFlowWatcher watcher (wm.commandManager);
     wm->startDeviceMonitoring();
 
-    ASSERT_EQ (watcher.seen.size(), 3) << watcher.seen.joinIntoString (", ");
+    ASSERT_EQ (watcher.seen, juce::StringArray ({ "Firmware Update Required", "Checking for updates...", "Firmware Source", "Error" }));
     EXPECT_EQ (watcher.activeDuringChooser, (std::map<juce::CommandID, bool> { { CommandIds::showWindow0, false },
                                                                               { CommandIds::checkForUpdates, false },
                                                                               { CommandIds::about, true },

@@ -29,3 +29,20 @@ GALLERY_PAGE ("dialogs/message-box-modern-notice", [] (gallery::Context&) -> std
     body->setCancelButtonVisible (false);
     return body;
 })
+
+// The box that waits for the release feed: Cancel only.
+GALLERY_PAGE ("dialogs/waiting-box-modern", [] (gallery::Context&) -> std::unique_ptr<juce::Component> {
+    auto body = std::make_unique<ModernGenericDialogueComponent> ("Checking for updates...",
+                                                                  "Asking the Tessmar website for the latest firmware.");
+    body->setCancelButtonVisible (true);
+    body->setOkButtonVisible (false);
+    return body;
+})
+
+GALLERY_PAGE ("dialogs/waiting-box-classic", [] (gallery::Context&) -> std::unique_ptr<juce::Component> {
+    auto body = std::make_unique<GenericDialogueComponent> ("Downloading firmware...",
+                                                            "The latest firmware release is being downloaded.");
+    body->setCancelButtonVisible (true);
+    body->setOkButtonVisible (false);
+    return body;
+})

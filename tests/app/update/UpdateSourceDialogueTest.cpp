@@ -25,7 +25,7 @@ constexpr int kiv16 = 10;
 juce::String runChooser (UpdateSourceDialogueWindow& window, std::function<void (UpdateSourceDialogueWindow&)> action)
 {
     juce::MessageManager::callAsync ([&window, action] { action (window); });
-    return window.getFirmwareFile ({}, nullptr);
+    return window.getFirmwareFile ("Firmware Source", nullptr);
 }
 
 juce::DialogWindow* dialogOf (UpdateSourceDialogueWindow& window)
@@ -95,7 +95,7 @@ class ChooserEnds : public ChooserTest, public ::testing::WithParamInterface<End
 TEST_P (ChooserEnds, GiveThePathOfAUsableImageOrNothing)
 {
     const auto& c = GetParam();
-    UpdateSourceDialogueWindow window ("KIV 16", "firmware", c.look);
+    UpdateSourceDialogueWindow window ("KIV 16", "firmware", c.look, findLatestRelease ("KIV 16", "firmware"));
     EXPECT_EQ (window.getBody().getVersionLabel().getText(), "2.1.0");
     EXPECT_TRUE (window.getBody().getWebOption().getToggleState());
 
@@ -122,7 +122,7 @@ TEST_F (ChooserTest, FeedDownLeavesOnlyTheFileOption)
 
     for (int look : { 0, 1 })
     {
-        UpdateSourceDialogueWindow window ("KIV 16", "firmware", look);
+        UpdateSourceDialogueWindow window ("KIV 16", "firmware", look, findLatestRelease ("KIV 16", "firmware"));
         auto& body = window.getBody();
         EXPECT_FALSE (body.getWebOption().isEnabled());
         EXPECT_TRUE (body.getFileOption().getToggleState());
@@ -138,7 +138,7 @@ TEST_F (ChooserTest, BrowseSwitchesToTheFileOptionAndKeepsTheTextWhenCancelled)
         return juce::File();
     });
 
-    UpdateSourceDialogueWindow window ("KIV 16", "firmware", 1);
+    UpdateSourceDialogueWindow window ("KIV 16", "firmware", 1, findLatestRelease ("KIV 16", "firmware"));
     auto& body = window.getBody();
     body.getPathEditor().setText ("kept");
     ASSERT_TRUE (body.getWebOption().getToggleState());
@@ -190,7 +190,7 @@ TEST_P (EndToEnd, SimulatedKiv16IsUpdated)
 
     juce::String path;
     {
-        UpdateSourceDialogueWindow chooser ("KIV 16", "firmware", 1);
+        UpdateSourceDialogueWindow chooser ("KIV 16", "firmware", 1, findLatestRelease ("KIV 16", "firmware"));
         path = runChooser (chooser, [fromFeed] (auto& w) {
             if (! fromFeed)
                 w.getBody().getBrowseButton().triggerClick();
@@ -218,3 +218,19 @@ TEST_P (EndToEnd, SimulatedKiv16IsUpdated)
 
 INSTANTIATE_TEST_SUITE_P (Sources, EndToEnd, ::testing::Values (true, false),
                           [] (const auto& param) { return std::string (param.param ? "FromTheFeed" : "FromAFile"); });
+
+TEST_F (ChooserTest, ItsWindowHasTheTitleAndTheBodyKeepsItsSize)
+{
+    UpdateSourceDialogueWindow window ("KIV 16", "firmware", 1, findLatestRelease ("KIV 16", "firmware"));
+    juce::String title;
+    juce::Rectangle<int> bodyBounds;
+    runChooser (window, [&] (auto& w) {
+        title = dialogOf (w)->getName();
+        bodyBounds = w.getBody().getBounds();
+        click (w.getBody().getCancelButton());
+    });
+
+    EXPECT_EQ (title, "Firmware Source");
+    EXPECT_EQ (bodyBounds.getWidth(), 400);
+    EXPECT_EQ (bodyBounds.getHeight(), 300);
+}
