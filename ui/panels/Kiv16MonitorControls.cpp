@@ -83,9 +83,12 @@ Kiv16MonitorControls::~Kiv16MonitorControls()
 
 void Kiv16MonitorControls::readColours()
 {
-    const auto off = CustomLookAndFeel::colourOr (*this, CustomColourIds::monitorSectionColourId, juce::Colour (0xff1f2023));
+    const juce::Colour fallbackPanel (0xff1f2023);
+    const auto off = CustomLookAndFeel::colourOr (*this, CustomColourIds::monitorSectionColourId, fallbackPanel);
     for (auto* button : { &talkButton, &monoButton, &altButton, &dimButton, &cutButton, &settingsButton })
         button->setColour (IlluminatedButton::offColourId, off);
+    if (logo != nullptr)
+        kivMonitorControls::colourFamilyLogo (*this, *logo, logoColour, fallbackPanel);
 }
 
 void Kiv16MonitorControls::lookAndFeelChanged()

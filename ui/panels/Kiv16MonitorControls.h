@@ -98,6 +98,7 @@ private:
     const int numFunctionKeys;
     std::vector<IlluminatedButton*> keyButtons;
     std::unique_ptr<juce::Drawable> logo;
+    juce::Colour logoColour { juce::Colours::white };
     juce::Rectangle<int> logoArea;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Kiv16MonitorControls)

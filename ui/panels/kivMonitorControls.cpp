@@ -48,18 +48,20 @@ void kivMonitorControls::parentHierarchyChanged()
 
 void kivMonitorControls::colourLogo()
 {
-    if (logo == nullptr)
-        return;
+    if (logo != nullptr)
+        colourFamilyLogo (*this, *logo, logoColour, juce::Colour (0xff262626));
+}
 
-    // The monitor section fills the panel behind it.
-    const auto panel = CustomLookAndFeel::colourOr (*this, CustomColourIds::monitorSectionColourId, juce::Colour (0xff262626));
-    const auto wanted = panel.getPerceivedBrightness() > 0.5f
-                            ? CustomLookAndFeel::colourOr (*this, CustomColourIds::backgroundColourId, juce::Colours::black)
+void kivMonitorControls::colourFamilyLogo (juce::Component& panel, juce::Drawable& logo, juce::Colour& shown, juce::Colour fallbackPanel)
+{
+    const auto panelColour = CustomLookAndFeel::colourOr (panel, CustomColourIds::monitorSectionColourId, fallbackPanel);
+    const auto wanted = panelColour.getPerceivedBrightness() > 0.5f
+                            ? CustomLookAndFeel::colourOr (panel, CustomColourIds::backgroundColourId, juce::Colours::black)
                             : juce::Colours::white;
-    if (wanted == logoColour)
+    if (wanted == shown)
         return;
 
-    logo->replaceColour (logoColour, wanted);
-    logoColour = wanted;
-    repaint();
+    logo.replaceColour (shown, wanted);
+    shown = wanted;
+    panel.repaint();
 }

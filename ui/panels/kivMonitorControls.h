@@ -16,6 +16,11 @@ public:
     /** The family's logo drawing; null when it cannot be read. */
     static std::unique_ptr<juce::Drawable> createFamilyLogo();
 
+    /** The logo is drawn white; on a light panel (the monitor-section colour of the panel's
+        look, else fallbackPanel) it takes the look's dark background colour. shown holds the
+        colour it has now. */
+    static void colourFamilyLogo (juce::Component& panel, juce::Drawable& logo, juce::Colour& shown, juce::Colour fallbackPanel);
+
     juce::Drawable* getLogo() const noexcept { return logo.get(); }
 
     void resized() override;
@@ -23,7 +28,6 @@ public:
     void parentHierarchyChanged() override;
 
 private:
-    /** The logo is drawn white; on a light panel it takes the look's dark background colour. */
     void colourLogo();
 
     MonitorControllerModel* monitor;

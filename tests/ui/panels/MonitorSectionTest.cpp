@@ -465,28 +465,48 @@ float strongestContrast (const juce::Image& image, juce::Rectangle<int> area, ju
     return best;
 }
 
-/** The KIV 8's monitor panel in the look, painted over the monitor section's fill. */
+/** A monitor panel with the family's logo in the look, painted over the monitor section's
+    fill: the KIV 8's, or the KIV 16's on a simulated KIV 16. */
 template <class Look>
-float logoContrast()
+float logoContrast (bool rack)
 {
     testsupport::ScopedDefaultLook<Look> look;
     juce::Component section;
-    kivMonitorControls controls (nullptr);
-    section.setSize (200, 180);
-    section.addAndMakeVisible (controls);
-    controls.setBounds (section.getLocalBounds());
+    section.setSize (200, 565);
+    std::unique_ptr<RackControls> kiv16;
+    std::unique_ptr<kivMonitorControls> kiv8;
+    juce::Component* controls = nullptr;
+    const juce::Drawable* logo = nullptr;
+    if (rack)
+    {
+        kiv16 = std::make_unique<RackControls>();
+        controls = kiv16->controls.get();
+        logo = kiv16->controls->getLogo();
+    }
+    else
+    {
+        kiv8 = std::make_unique<kivMonitorControls> (nullptr);
+        controls = kiv8.get();
+        logo = kiv8->getLogo();
+    }
+    section.addAndMakeVisible (*controls);
+    controls->setBounds (section.getLocalBounds());
     const auto fill = look->findColour (CustomColourIds::monitorSectionColourId);
 
-    juce::Image image (juce::Image::ARGB, 200, 180, true);
+    juce::Image image (juce::Image::ARGB, section.getWidth(), section.getHeight(), true);
     juce::Graphics g (image);
     g.fillAll (fill);
     section.paintEntireComponent (g, true);
-    return strongestContrast (image, controls.getLogo()->getBoundsInParent(), fill);
+    return strongestContrast (image, logo->getBoundsInParent(), fill);
 }
 } // namespace
 
 TEST (KivMonitorControls, TheLogoStandsOutOnThePanelOfEitherLook)
 {
-    EXPECT_GT (logoContrast<QoroModernLookAndFeel>(), 0.5f) << "on the modern look's light grey";
-    EXPECT_GT (logoContrast<KivLookAndFeel>(), 0.5f) << "on the product look's dark grey";
+    for (const bool rack : { false, true })
+    {
+        SCOPED_TRACE (rack ? "KIV 16" : "KIV 8");
+        EXPECT_GT (logoContrast<QoroModernLookAndFeel> (rack), 0.5f) << "on the modern look's light grey";
+        EXPECT_GT (logoContrast<KivLookAndFeel> (rack), 0.5f) << "on the product look's dark grey";
+    }
 }
