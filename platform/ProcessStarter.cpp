@@ -79,6 +79,13 @@ std::vector<char*> makeArgv (const std::string& path, const std::vector<std::str
     return argv;
 }
 
+/** The descriptors a child closes before its exec, bounded. */
+long descriptorLimit()
+{
+    const long limit = sysconf (_SC_OPEN_MAX);
+    return std::min (limit > 0 ? limit : 1024L, 65536L);
+}
+
 /** Forks, with a pipe on which the child reports a failed exec; -1 (and error set) when
     either fails. */
 pid_t forkReporting (int report[2], int& error)
@@ -145,7 +152,7 @@ int ProcessStarter::startChild (const std::string& path, const std::vector<std::
     {
         // Everything the child needs is prepared before fork.
         const auto argv = makeArgv (path, arguments);
-        const long openMax = std::min (sysconf (_SC_OPEN_MAX) > 0 ? sysconf (_SC_OPEN_MAX) : 1024L, 65536L);
+        const long openMax = descriptorLimit();
 
         int report[2];
         const pid_t child = forkReporting (report, e);
@@ -183,7 +190,7 @@ bool ProcessStarter::start (const std::string& path, const std::vector<std::stri
     {
         // Everything the child needs is prepared before fork.
         const auto argv = makeArgv (path, arguments);
-        const long openMax = std::min (sysconf (_SC_OPEN_MAX) > 0 ? sysconf (_SC_OPEN_MAX) : 1024L, 65536L);
+        const long openMax = descriptorLimit();
 
         // The grandchild writes its exec error to the report pipe; a successful exec closes it unwritten.
         int report[2];
