@@ -1,5 +1,6 @@
 #include "app/MenuBuilder.h"
 
+#include "app/WindowManagerCommands.h"
 #include "models/TessmarInterface.h"
 #include "products/CommandIds.h"
 #include "products/ProductDefinition.h"
@@ -12,16 +13,18 @@ bool listsWindow (const ProductDefinition& product, int number)
     return product.getWindowDescriptors().count (number) != 0;
 }
 
-bool offersView (const ProductDefinition& product)
+bool offersView (const MenuBuilder::Context& context)
 {
-    return product.hasInputGroupCommands() || listsWindow (product, 1);
+    const auto& product = *context.product;
+    return product.hasInputGroupCommands() || listsWindow (product, 1)
+        || (! context.notificationArea && listsWindow (product, 2));
 }
 } // namespace
 
 juce::StringArray MenuBuilder::getMenuBarNames (const Context& context)
 {
     juce::StringArray names { "File" };
-    if (context.product != nullptr && offersView (*context.product))
+    if (context.product != nullptr && offersView (context))
         names.add ("View");
     if (context.product != nullptr)
         names.add ("Setup");
@@ -54,8 +57,7 @@ juce::PopupMenu MenuBuilder::getMenu (const Context& context, const juce::String
     else if (name == "Help")
     {
         menu.addCommandItem (&commands, CommandIds::openManual);
-        menu.addCommandItem (&commands, context.product != nullptr ? CommandIds::visitProductKnowledgeBase
-                                                                  : CommandIds::visitTessmarKnowledgeBase);
+        addKnowledgeBaseItems (menu, context, context.product != nullptr, ! context.notificationArea);
         menu.addSeparator();
         menu.addCommandItem (&commands, CommandIds::checkForUpdates);
         menu.addSeparator();
@@ -86,8 +88,11 @@ juce::PopupMenu MenuBuilder::viewMenu (const Context& context)
         menu.addSeparator();
     }
 
-    if (context.look != 0 && listsWindow (product, 1))
-        menu.addCommandItem (&commands, CommandIds::showWindow1);
+    if (context.look != 0)
+        addWindowItem (menu, context, 1);
+    // Without a docked icon its menu is not there to open this window.
+    if (! context.notificationArea)
+        addWindowItem (menu, context, 2);
 
     juce::PopupMenu styles;
     if (product.supportsGuiType (0))
@@ -102,6 +107,19 @@ juce::PopupMenu MenuBuilder::viewMenu (const Context& context)
     }
 
     return menu;
+}
+
+void MenuBuilder::addWindowItem (juce::PopupMenu& menu, const Context& context, int number)
+{
+    if (context.product != nullptr && listsWindow (*context.product, number))
+        menu.addCommandItem (&context.commands, WindowManagerCommands::commandForWindow (number));
+}
+
+void MenuBuilder::addKnowledgeBaseItems (juce::PopupMenu& menu, const Context& context, bool productKnown, bool withRegistration)
+{
+    menu.addCommandItem (&context.commands, productKnown ? CommandIds::visitProductKnowledgeBase : CommandIds::visitTessmarKnowledgeBase);
+    if (withRegistration && context.connected)
+        menu.addCommandItem (&context.commands, CommandIds::registerProduct);
 }
 
 juce::PopupMenu MenuBuilder::bufferSizeMenu (const Context& context, bool withLargest)
@@ -152,25 +170,12 @@ std::unique_ptr<juce::PopupMenu> MenuBuilder::createTrayMenu (const Context& con
     auto& commands = context.commands;
     auto menu = std::make_unique<juce::PopupMenu>();
 
-    if (context.product != nullptr)
-    {
-        if (listsWindow (*context.product, 0))
-            menu->addCommandItem (&commands, CommandIds::showWindow0);
-        if (listsWindow (*context.product, 2))
-            menu->addCommandItem (&commands, CommandIds::showWindow2);
-    }
+    addWindowItem (*menu, context, 0);
+    addWindowItem (*menu, context, 2);
 
     menu->addSeparator();
     menu->addCommandItem (&commands, CommandIds::about);
-    if (context.connected)
-    {
-        menu->addCommandItem (&commands, CommandIds::visitProductKnowledgeBase);
-        menu->addCommandItem (&commands, CommandIds::registerProduct);
-    }
-    else
-    {
-        menu->addCommandItem (&commands, CommandIds::visitTessmarKnowledgeBase);
-    }
+    addKnowledgeBaseItems (*menu, context, context.connected, true);
     menu->addCommandItem (&commands, CommandIds::checkForUpdates);
     menu->addSeparator();
 

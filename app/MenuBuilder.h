@@ -24,6 +24,9 @@ public:
         TessmarInterface* device = nullptr;
         ProductFactory* factory = nullptr;
         int look = 1;
+        /** An icon of the program is docked in the notification area. Without one the menu
+            bar also offers what otherwise only the tray menu does. */
+        bool notificationArea = true;
     };
 
     static juce::StringArray getMenuBarNames (const Context& context);
@@ -35,4 +38,9 @@ private:
     static juce::PopupMenu setupMenu (const Context& context);
     static juce::PopupMenu bufferSizeMenu (const Context& context, bool withLargest);
     static juce::PopupMenu sampleRateMenu (const Context& context);
+    /** The command of a window the product lists. */
+    static void addWindowItem (juce::PopupMenu& menu, const Context& context, int number);
+    /** The knowledge base (the product's or the maker's), then "Register Product" while an
+        interface is connected, when asked for. */
+    static void addKnowledgeBaseItems (juce::PopupMenu& menu, const Context& context, bool productKnown, bool withRegistration);
 };

@@ -107,6 +107,8 @@ WindowManager::WindowManager (juce::ApplicationCommandManager& manager, Options 
                                                                                                : QoroSystemTrayIcon::getDefaultImageFile());
         trayIcon->setOnDoubleClick ([this] { openWindow (mainWindow, false); });
         trayIcon->setOnMouseDown ([this] { bringWindowsForward(); });
+        // The menu bar offers the tray menu's windows and registration only while no icon is docked.
+        trayIcon->setOnDockingChanged ([this] { commandsChanged(); });
     }
 }
 
@@ -945,20 +947,27 @@ void WindowManager::showAbout()
 }
 
 //==============================================================================
+MenuBuilder::Context WindowManager::menuContext() const
+{
+    MenuBuilder::Context context { commandManager, product, device != nullptr, deviceObject.get(), factory.get(), look };
+    context.notificationArea = hasNotificationArea();
+    return context;
+}
+
 juce::StringArray WindowManager::getMenuBarNames()
 {
-    return MenuBuilder::getMenuBarNames ({ commandManager, product, device != nullptr, deviceObject.get(), factory.get(), look });
+    return MenuBuilder::getMenuBarNames (menuContext());
 }
 
 juce::PopupMenu WindowManager::getMenuForIndex (int index, const juce::String& name)
 {
     juce::ignoreUnused (index);
-    return MenuBuilder::getMenu ({ commandManager, product, device != nullptr, deviceObject.get(), factory.get(), look }, name);
+    return MenuBuilder::getMenu (menuContext(), name);
 }
 
 std::unique_ptr<juce::PopupMenu> WindowManager::createTrayMenu()
 {
-    return MenuBuilder::createTrayMenu ({ commandManager, product, device != nullptr, deviceObject.get(), factory.get(), look });
+    return MenuBuilder::createTrayMenu (menuContext());
 }
 
 juce::ApplicationCommandTarget* WindowManager::getNextCommandTarget()

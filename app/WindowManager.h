@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MenuBuilder.h"
 #include "app/update/FirmwareUpdateDialogue.h"
 #include "app/update/UpdateManager.h"
 #include "device/UsbDevices.h"
@@ -43,7 +44,8 @@ public:
         std::function<void()> quit;
 
         /** Whether the desktop has a notification area; without one window 0 opens where
-            the tray icon's double click would otherwise be the only way to it. */
+            the tray icon's double click would otherwise be the only way to it, and the menu
+            bar offers what only the tray menu would. */
         std::function<bool()> hasNotificationArea;
 
         /** Whether to put an icon into the notification area. */
@@ -159,6 +161,8 @@ private:
     void registrationClosed (bool dontShowAgain, bool deleteRequest);
     bool firmwareFlowOpen() const noexcept { return firmwareDialog != nullptr || updateSourceDialog != nullptr; }
     void commandsChanged();
+    /** What the menus are built from now. */
+    MenuBuilder::Context menuContext() const;
     void deleteRegistrationPage();
 
     juce::ApplicationCommandManager& commandManager;

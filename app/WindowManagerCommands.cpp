@@ -3,6 +3,8 @@
 #include "products/CommandIds.h"
 #include "products/ProductDefinition.h"
 
+#include <iterator>
+
 #ifndef KIV_MAKERS_KNOWLEDGE_BASE_URL
  #define KIV_MAKERS_KNOWLEDGE_BASE_URL "https://www.example.com/tessmar/knowledge-base"
 #endif
@@ -81,15 +83,23 @@ void WindowManagerCommands::getAllCommands (juce::Array<juce::CommandID>& comman
     commands.addArray ({ CommandIds::visitTessmarKnowledgeBase, CommandIds::visitProductKnowledgeBase });
 }
 
+namespace
+{
+/** The show-window commands, indexed by window number. */
+constexpr juce::CommandID windowCommands[] = { CommandIds::showWindow0, CommandIds::showWindow1, CommandIds::showWindow2 };
+} // namespace
+
 int WindowManagerCommands::windowForCommand (juce::CommandID id) noexcept
 {
-    switch (id)
-    {
-        case CommandIds::showWindow0: return 0;
-        case CommandIds::showWindow1: return 1;
-        case CommandIds::showWindow2: return 2;
-        default:                      return -1;
-    }
+    for (int number = 0; number < (int) std::size (windowCommands); ++number)
+        if (windowCommands[number] == id)
+            return number;
+    return -1;
+}
+
+juce::CommandID WindowManagerCommands::commandForWindow (int number) noexcept
+{
+    return number >= 0 && number < (int) std::size (windowCommands) ? windowCommands[number] : 0;
 }
 
 void WindowManagerCommands::getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info, const State& state)

@@ -32,6 +32,8 @@ public:
 
     /** The window number a show-window command opens, -1 for other ids. */
     static int windowForCommand (juce::CommandID id) noexcept;
+    /** The show-window command of a window number, 0 for a number without one. */
+    static juce::CommandID commandForWindow (int number) noexcept;
 
     /** The manual under a working directory. */
     static juce::File manualFile (const juce::File& workingDirectory);

@@ -12,21 +12,41 @@ QoroSystemTrayIcon::QoroSystemTrayIcon (MenuProvider provider, const juce::File&
                  [this] (int intervalMs) { startTimer (intervalMs); },
                  [this] { stopTimer(); } })
 {
-    // The framework makes the icon's window and, given an image, shows it whether or not a
-    // notification area takes it in; without one it would be a stray undecorated window, so
-    // then the window is taken away again. An icon without an image would be docked but
-    // invisible, hence the drawn picture.
-    if (SystemTrayProbe::hasTrayManager())
-        setIconImage (shownImage, templateImage);
-    else
-        removeFromDesktop();
+    const bool trayManager = SystemTrayProbe::hasTrayManager();
+    dock (trayManager);
+    watch = std::make_unique<TrayManagerWatch> (trayManager, [] { return SystemTrayProbe::hasTrayManager(); },
+                                                [this] (bool present) { trayManagerChanged (present); });
 
     actions.start();
 }
 
 QoroSystemTrayIcon::~QoroSystemTrayIcon()
 {
+    watch.reset();
     stopTimer();
+}
+
+void QoroSystemTrayIcon::dock (bool trayManagerPresent)
+{
+    // The framework makes the icon's window and, given an image, shows it whether or not a
+    // notification area takes it in; without one it would be a stray undecorated window, so
+    // then the window is taken away again. An icon without an image would be docked but
+    // invisible, hence the drawn picture.
+    if (trayManagerPresent)
+    {
+        setIconImage (shownImage, templateImage);
+        return;
+    }
+
+    setIconImage (juce::Image(), juce::Image());
+    removeFromDesktop();
+}
+
+void QoroSystemTrayIcon::trayManagerChanged (bool present)
+{
+    dock (present);
+    if (onDockingChanged != nullptr)
+        onDockingChanged();
 }
 
 juce::Image QoroSystemTrayIcon::drawPicture (int size)
@@ -65,6 +85,11 @@ void QoroSystemTrayIcon::setOnDoubleClick (std::function<void()> callback)
 void QoroSystemTrayIcon::setOnMouseDown (std::function<void()> callback)
 {
     onMouseDown = std::move (callback);
+}
+
+void QoroSystemTrayIcon::setOnDockingChanged (std::function<void()> callback)
+{
+    onDockingChanged = std::move (callback);
 }
 
 void QoroSystemTrayIcon::setHasOpenWindows (bool hasOpenWindows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/TrayActionQueue.h"
+#include "app/shell/TrayManagerWatch.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -13,7 +14,8 @@
 
     The image is "Kiv-SysTray.png" beside the program; when that is missing or unreadable the
     icon shows a picture drawn here instead, so it can still be clicked. Without a tray manager
-    on the desktop there is no icon at all, and the application runs on. */
+    on the desktop there is no icon at all, and the application runs on. The icon follows the
+    tray manager: it docks when one starts later and leaves the desktop when it ends. */
 class QoroSystemTrayIcon : public juce::SystemTrayIconComponent,
                            public juce::Timer
 {
@@ -30,6 +32,8 @@ public:
 
     void setOnDoubleClick (std::function<void()> callback);
     void setOnMouseDown (std::function<void()> callback);
+    /** Told after the icon has docked into, or left, the notification area. */
+    void setOnDockingChanged (std::function<void()> callback);
 
     /** Told by the owner whenever the application's windows and dialogs open or all close. */
     void setHasOpenWindows (bool hasOpenWindows);
@@ -56,12 +60,16 @@ public:
 
 private:
     void displayMenu();
+    /** Into the notification area, or off the desktop where it would be a stray window. */
+    void dock (bool trayManagerPresent);
+    void trayManagerChanged (bool present);
 
     MenuProvider menuProvider;
     juce::Image iconImage, shownImage, templateImage;
     TrayActionQueue actions;
     std::unique_ptr<juce::PopupMenu> menu;
-    std::function<void()> onDoubleClick, onMouseDown;
+    std::function<void()> onDoubleClick, onMouseDown, onDockingChanged;
+    std::unique_ptr<TrayManagerWatch> watch;
 
     JUCE_DECLARE_NON_COPYABLE (QoroSystemTrayIcon)
 };

@@ -1,6 +1,8 @@
 // Gallery pages of the application's menus on simulated KIV 8 and KIV 16 with the mixer
 // window's commands registered: the menu bar, each menu, the Setup menu's submenus and the
-// notification-area menu, each shown as a real popup menu inside the page.
+// notification-area menu, each shown as a real popup menu inside the page. KIV 4 and KIV 8 also
+// without a notification area, where the menu bar takes over the tray menu's window command and
+// "Register Product".
 
 #include "app/WindowManager.h"
 #include "app/presets/PresetStore.h"
@@ -15,11 +17,11 @@
 namespace
 {
 /** A window manager connected to one simulated interface, with the mixer's commands, in an
-    application-data folder of its own. */
+    application-data folder of its own, with or without a notification area. */
 class MenuPage : public juce::Component
 {
 public:
-    MenuPage (const char* model, gallery::Context& context) : look (context.look)
+    MenuPage (const char* model, gallery::Context& context, bool notificationArea = true) : look (context.look)
     {
         prepareFolders();
         ProductFactories::registerAll();
@@ -30,7 +32,7 @@ public:
 
         WindowManager::Options options;
         options.quit = [] {};
-        options.hasNotificationArea = [] { return true; };
+        options.hasNotificationArea = [notificationArea] { return notificationArea; };
         options.createTrayIcon = false;
         options.devices = devices.get();
         manager = std::make_unique<WindowManager> (commands, options);
@@ -131,3 +133,5 @@ private:
 
 GALLERY_PAGE ("app/menus-kiv8", [] (gallery::Context& context) { return std::make_unique<MenuPage> ("kiv8", context); })
 GALLERY_PAGE ("app/menus-kiv16", [] (gallery::Context& context) { return std::make_unique<MenuPage> ("kiv16", context); })
+GALLERY_PAGE ("app/menus-kiv4-without-tray", [] (gallery::Context& context) { return std::make_unique<MenuPage> ("kiv4", context, false); })
+GALLERY_PAGE ("app/menus-kiv8-without-tray", [] (gallery::Context& context) { return std::make_unique<MenuPage> ("kiv8", context, false); })

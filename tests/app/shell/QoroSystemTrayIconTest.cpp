@@ -113,6 +113,33 @@ TEST_F (TrayIconTest, WithATrayManagerTheIconDocks)
     }
 }
 
+// A panel ending or starting while the program runs: the icon leaves the desktop (it would be
+// a stray window) and docks again, telling its owner each time.
+TEST_F (TrayIconTest, TheIconFollowsATrayManagerThatEndsAndStartsAgain)
+{
+    auto tray = std::make_unique<testsupport::FakeTrayManager>();
+    ASSERT_TRUE (tray->ownsSelection());
+
+    auto icon = makeIcon();
+    int dockingChanges = 0;
+    icon->setOnDockingChanged ([&] { ++dockingChanges; });
+    ASSERT_TRUE (icon->isInNotificationArea());
+
+    tray.reset();
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return dockingChanges == 1; }));
+    EXPECT_FALSE (icon->isInNotificationArea());
+    EXPECT_FALSE (icon->isOnDesktop()) << "no stray undecorated window";
+
+    tray = std::make_unique<testsupport::FakeTrayManager>();
+    ASSERT_TRUE (tray->ownsSelection());
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return dockingChanges == 2; }));
+    EXPECT_TRUE (icon->isInNotificationArea());
+    EXPECT_TRUE (icon->isVisible());
+
+    icon->mouseDoubleClick (press (*icon, leftButton, 2));
+    EXPECT_EQ (doubleClicks, 1) << "the docked icon works as before";
+}
+
 TEST_F (TrayIconTest, TheDrawnPictureLooksLikeTheFile)
 {
     const auto file = juce::ImageFileFormat::loadFrom (trayImageFile());
