@@ -191,6 +191,24 @@ TEST_F (DownloadTest, LatestReleaseFromTheFeed)
     EXPECT_EQ (juce::File (path).loadFileAsString().toStdString(), image);
 }
 
+TEST_F (DownloadTest, FeedAndImageBehindRedirectsThatNameTheTargetFirst)
+{
+    using Place = Response::Place;
+    feed.serveRelease ("KIV 16", "2.0.0", 0x200, "/fw/kiv16.bin", image);
+    for (const auto& path : { mainPath, mirrorPath })
+    {
+        feed.server.setResponse ("/moved" + path, Response::ok (feedJson ("KIV 16", "2.0.0", 0x200, feed.server.url ("/fw/latest.bin"),
+                                                                          md5Of (image)), "application/json"));
+        feed.server.setResponse (path, Response::redirect (302, "/moved" + path, Place::first));
+    }
+    feed.server.setResponse ("/fw/latest.bin", Response::redirect (301, "kiv16.bin", Place::first));
+
+    const auto path = downloadLatestRelease ("KIV 16", "firmware", destination.getFullPathName() + "/");
+    EXPECT_EQ (path, destination.getChildFile ("latest.bin").getFullPathName());
+    EXPECT_EQ (juce::File (path).loadFileAsString().toStdString(), image);
+    EXPECT_EQ (feed.server.requestsFor ("/fw/kiv16.bin").size(), 1u);
+}
+
 namespace
 {
 /** The mode bits of a folder (links not followed). */
