@@ -61,13 +61,11 @@ juce::File FirmwareImageDownload::prepareDefaultFolder()
     else
         cache = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
 
-    if (! cache.isDirectory() && ! cache.createDirectory())
-        return {};
-
     const juce::String below = "Tessmar/Qoro/Update";
-    if (! platform::PrivateFolder::makeChain (cache.getFullPathName().toStdString(), below.toStdString()))
+    if (const auto refusal = platform::PrivateFolder::makeChain (cache.getFullPathName().toStdString(), below.toStdString()))
     {
-        debugLine ("Error: the firmware download folder is not private: " + cache.getChildFile (below).getFullPathName());
+        platform::DebugOutput::write ("Error: the firmware download folder is not private: " + refusal.folder + ": "
+                                      + refusal.reason);
         return {};
     }
 

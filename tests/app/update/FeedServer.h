@@ -51,29 +51,58 @@ class ScopedCacheFolder
 public:
     ScopedCacheFolder()
     {
-        if (const auto* old = std::getenv ("XDG_CACHE_HOME"))
-            saved = old;
         root.createDirectory();
         ::chmod (root.getFullPathName().toRawUTF8(), 0700);
-        ::setenv ("XDG_CACHE_HOME", root.getFullPathName().toRawUTF8(), 1);
+        useCacheFolder (root);
     }
 
     ~ScopedCacheFolder()
     {
-        if (saved.has_value())
-            ::setenv ("XDG_CACHE_HOME", saved->c_str(), 1);
-        else
-            ::unsetenv ("XDG_CACHE_HOME");
+        restore ("XDG_CACHE_HOME", savedCache);
+        restore ("HOME", savedHome);
         root.deleteRecursively();
     }
 
+    /** $XDG_CACHE_HOME names this folder (which need not exist). */
+    void useCacheFolder (const juce::File& folder)
+    {
+        ::setenv ("XDG_CACHE_HOME", folder.getFullPathName().toRawUTF8(), 1);
+        base = folder;
+    }
+
+    /** No $XDG_CACHE_HOME, and $HOME names this folder: the cache folder is its ".cache". */
+    void useHomeFolder (const juce::File& home)
+    {
+        ::unsetenv ("XDG_CACHE_HOME");
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        base = home.getChildFile (".cache");
+    }
+
+    /** The cache folder the program is given. */
+    juce::File cacheFolder() const { return base; }
     /** Where images go by default. */
-    juce::File updateFolder() const { return root.getChildFile ("Tessmar/Qoro/Update"); }
+    juce::File updateFolder() const { return base.getChildFile ("Tessmar/Qoro/Update"); }
 
     const juce::File root = juce::File::createTempFile ("kiv-cache");
 
 private:
-    std::optional<std::string> saved;
+    static std::optional<std::string> saved (const char* name)
+    {
+        if (const auto* value = std::getenv (name))
+            return std::string (value);
+        return std::nullopt;
+    }
+
+    static void restore (const char* name, const std::optional<std::string>& value)
+    {
+        if (value.has_value())
+            ::setenv (name, value->c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+
+    const std::optional<std::string> savedCache = saved ("XDG_CACHE_HOME"), savedHome = saved ("HOME");
+    juce::File base;
 };
 
 inline juce::String md5Of (const std::string& bytes)
