@@ -104,7 +104,7 @@ juce::String FirmwareImageDownload::download (const juce::String& addressText, c
     }
 
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    bool whole = false;
+    bool whole = false, cancelled = false;
     juce::int64 received = 0;
     {
         juce::FileOutputStream out (temporary.getFile(), 16384);
@@ -124,6 +124,7 @@ juce::String FirmwareImageDownload::download (const juce::String& addressText, c
             if (juce::Thread::currentThreadShouldExit())
             {
                 debugLine ("Firmware image download cancelled: " + escaped);
+                cancelled = true;
                 fetch.cancel();
                 break;
             }
@@ -142,6 +143,9 @@ juce::String FirmwareImageDownload::download (const juce::String& addressText, c
         out.flush();
         whole = whole && out.getStatus().wasOk();
     }
+
+    if (cancelled)
+        return {};
 
     if (! whole)
     {

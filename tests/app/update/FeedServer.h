@@ -6,6 +6,7 @@
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -108,6 +109,33 @@ private:
 inline juce::String md5Of (const std::string& bytes)
 {
     return juce::MD5 (bytes.data(), bytes.size()).toHexString();
+}
+
+/** Runs a job on a thread of its own, which may be asked to stop as a waiting box's Cancel
+    asks its job's thread. */
+class JobOnThread : public juce::Thread
+{
+public:
+    explicit JobOnThread (std::function<void()> jobToRun) : juce::Thread ("Test job"), job (std::move (jobToRun)) { startThread(); }
+    ~JobOnThread() override { stopThread (-1); }
+
+    void run() override { job(); }
+
+private:
+    std::function<void()> job;
+};
+
+/** Waits for the condition, at most timeoutMs (a bound against a hang only). */
+inline bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 60000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return condition();
+        juce::Thread::sleep (5);
+    }
+    return true;
 }
 
 /** A loopback server that stands in for both feed addresses; the default settings come back

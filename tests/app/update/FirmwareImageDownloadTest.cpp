@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -379,6 +380,72 @@ TEST_P (DownloadFolder, ImagesGoOnlyIntoTheUsersPrivateCacheFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P (Folders, DownloadFolder, ::testing::ValuesIn (folderCases),
+                          [] (const auto& param) { return std::string (param.param.name); });
+
+namespace
+{
+struct DownloadEndCase
+{
+    const char* name;
+    bool cancelled;                  // else the deadline ends the download
+    std::vector<std::string> lines;  // with "URL" for the image's address
+    const char* neverWritten;        // no line holds this
+};
+
+void PrintTo (const DownloadEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::vector<DownloadEndCase> downloadEndCases {
+    { "Cancelled", true, { "Firmware image download cancelled: URL" }, "Error:" },
+    { "Deadline", false, { "Error: firmware image download timed out: URL", "Error: firmware image download failed: URL" }, "cancelled" },
+};
+
+class DownloadEnds : public DownloadTest, public ::testing::WithParamInterface<DownloadEndCase>
+{
+};
+} // namespace
+
+TEST_P (DownloadEnds, ACancelIsNoErrorButTheDeadlineIs)
+{
+    const auto& c = GetParam();
+    // The server sends half the image, then nothing for minutes: only the user's cancel or
+    // the deadline ends the download.
+    auto stalling = Response::ok (image);
+    stalling.stallAfterBytes = 5;
+    feed.server.setResponse ("/fw/a.bin", stalling);
+    auto l = limits();
+    l.connectTimeoutMs = 600000;
+    l.deadlineMs = c.cancelled ? 600000 : 1000;
+    const auto address = feed.server.url ("/fw/a.bin");
+    testsupport::DebugCapture debug;
+
+    std::atomic<bool> ended { false };
+    juce::String path ("not downloaded");
+    JobOnThread job ([&] {
+        path = FirmwareImageDownload::download (address, md5Of (image), destination.getFullPathName() + "/", l);
+        ended = true;
+    });
+    if (c.cancelled)
+    {
+        ASSERT_TRUE (waitUntil ([&] { return feed.server.requests().size() == 1; }));
+        job.signalThreadShouldExit();
+    }
+    ASSERT_TRUE (waitUntil ([&] { return ended.load(); }));
+
+    EXPECT_EQ (path, juce::String());
+    EXPECT_EQ (destination.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    for (auto line : c.lines)
+    {
+        line.replace (line.find ("URL"), 3, address.toStdString());
+        EXPECT_TRUE (debug.contains (line)) << line;
+    }
+    for (const auto& line : debug.lines())
+        EXPECT_EQ (line.find (c.neverWritten), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P (Ends, DownloadEnds, ::testing::ValuesIn (downloadEndCases),
                           [] (const auto& param) { return std::string (param.param.name); });
 
 TEST_F (DownloadTest, AFolderNamedByTheCallerMustBePrivateToo)
