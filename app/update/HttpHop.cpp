@@ -68,6 +68,8 @@ size_t HttpHop::onHeader (char* data, size_t size, size_t count, void* self)
         // A new answer (after an interim one): its lines alone count.
         hop.headerLines.clear();
         hop.location.clear();
+        hop.bodyWanted = false;
+        hop.announced = -1;
         return bytes;
     }
 
@@ -140,6 +142,7 @@ bool HttpHop::perform()
                && curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
                && curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK
                && curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+               && curl_easy_setopt (easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK
                && curl_easy_setopt (easy, CURLOPT_USERAGENT, userAgent.toRawUTF8()) == CURLE_OK
                && curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, onHeader) == CURLE_OK
                && curl_easy_setopt (easy, CURLOPT_HEADERDATA, this) == CURLE_OK
