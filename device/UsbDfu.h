@@ -60,8 +60,10 @@ public:
         Refused with 2 on the message thread. */
     int startDownload();
 
-    /** After a transfer: true when the driver took it and it then failed, false when it
-        finished or was refused before it began (so a caller can tell the two apart). */
+    /** After a download: true when the driver took a transfer of it and the download then
+        failed (a segment failed, or a later segment was refused after the ones before it
+        were written); false when it finished or was refused before anything was written
+        (so a caller can tell the two apart). The same for an upload or a revert. */
     bool didTransferFail() const;
 
     /** A transfer the driver reports running with no byte progress for this long fails

@@ -84,11 +84,13 @@ void UsbDfuImpl::logDriverStatus (juce::uint32 status) const
     debugLog (text != nullptr ? juce::String (text) : juce::String());
 }
 
-void UsbDfuImpl::beginTransfer (Mode newMode)
+void UsbDfuImpl::beginTransfer (Mode newMode, int segment)
 {
     mode = newMode;
     failed = false;
-    transferFailed = false;
+    // Kept through a download: once a segment was written, the download ran.
+    if (segment == 0)
+        transferFailed = false;
     finished = false;
     busy = true;
     lastState = -1;
@@ -142,17 +144,24 @@ int UsbDfuImpl::startDownload()
     return statusSuccess;
 }
 
+int UsbDfuImpl::refuseSegment (int index)
+{
+    // The segments before it are in the interface: the download ran and failed.
+    if (index > 0)
+        transferFailed = true;
+
+    endTransfer (false);
+    return statusFailure;
+}
+
 int UsbDfuImpl::startSegment (int index, int count)
 {
     {
         const juce::ScopedLock sl (lock);
-        beginTransfer (Mode::download);
+        beginTransfer (Mode::download, index);
 
         if (! addressesOwnInterface())
-        {
-            endTransfer (false);
-            return statusFailure;
-        }
+            return refuseSegment (index);
 
         loading = true;
     }
@@ -166,18 +175,14 @@ int UsbDfuImpl::startSegment (int index, int count)
     progressSince = juce::Time::getMillisecondCounter();   // the load is no stall
 
     if (! loaded)
-    {
-        endTransfer (false);
-        return statusFailure;
-    }
+        return refuseSegment (index);
 
     const juce::uint32 flags = index + 1 < count ? (juce::uint32) TDFU_FLAG_MORE_SEGMENTS : 0u;
     if (const auto status = driver->TUSBAUDIO_StartDfuDownload (0, (juce::uint32) index, flags); status != TSTATUS_SUCCESS)
     {
         logDriverStatus (status);
         driver->TUSBAUDIO_UnloadFirmwareImage();
-        endTransfer (false);
-        return statusFailure;
+        return refuseSegment (index);
     }
 
     startTimer (statusIntervalMs);
@@ -191,7 +196,7 @@ int UsbDfuImpl::startUpload()
 
     const juce::ScopedLock sl (lock);
     segmentsRemaining = 0;
-    beginTransfer (Mode::upload);
+    beginTransfer (Mode::upload, 0);
 
     if (! addressesOwnInterface() || driver->TUSBAUDIO_StartDfuUpload (0, 0, 0) != TSTATUS_SUCCESS)
     {
@@ -222,7 +227,7 @@ int UsbDfuImpl::revertToFactoryImage()
 
     // Pending until the status timer sees the revert end.
     segmentsRemaining = 0;
-    beginTransfer (Mode::revert);
+    beginTransfer (Mode::revert, 0);
 
     if (driver->TUSBAUDIO_StartDfuRevertToFactoryImage (0, 0) != TSTATUS_SUCCESS)
     {
@@ -408,7 +413,8 @@ void UsbDfuImpl::timerCallback()
             else if (state == stateFailed)
             {
                 driver->TUSBAUDIO_UnloadFirmwareImage();
-                transferFailed = busy.load();
+                if (busy)
+                    transferFailed = true;
                 endTransfer (false);
                 stopTimer();
             }

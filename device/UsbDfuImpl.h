@@ -39,8 +39,10 @@ public:
     void getProgress (juce::uint64& done, juce::uint64& total) override;
     bool isBusy() override { return false; }
 
-    /** True when the driver took the last transfer and it then failed (failed state, stall,
-        no answer); false when it finished, or was refused before it began. */
+    /** True when the last download, upload or revert failed after the driver had taken a
+        transfer of it: a transfer that failed (failed state, stall, no answer), or a later
+        segment refused after the ones before it were written. False when it finished, or
+        was refused before anything was written. */
     bool didTransferFail() const noexcept { return transferFailed; }
 
     static constexpr int statusIntervalMs = 10;
@@ -64,7 +66,10 @@ private:
     bool addressesOwnInterface() const;
     int currentStatus() const noexcept;
     int startSegment (int index, int count);
-    void beginTransfer (Mode newMode);
+    /** Segment 0 (and every upload or revert) begins a new operation. */
+    void beginTransfer (Mode newMode, int segment);
+    /** Ends a download whose segment could not be started; returns the failure status. */
+    int refuseSegment (int index);
     void endTransfer (bool ok);
     void fetchUploadedImage();
     bool noAnswerTooLong();
@@ -84,7 +89,7 @@ private:
     std::atomic<bool> busy { false };        // a transfer is under way
     std::atomic<bool> finished { false };    // the last transfer ended in the finished state
     std::atomic<bool> failed { false };      // the last transfer, or a download step, failed
-    std::atomic<bool> transferFailed { false }; // the driver ran the last transfer and it failed
+    std::atomic<bool> transferFailed { false }; // the driver ran a transfer of the last operation and it failed
     std::atomic<int> segmentsRemaining { 0 };
 
     // Guarded by lock.

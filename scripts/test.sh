@@ -33,7 +33,7 @@ ninja -C build-tsan utility_audio_threaded_tests app_firmware_tests app_firmware
   ctest --output-on-failure --no-tests=error -R '^AudioPathThreaded\.')
 (cd build-tsan && TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}:suppressions=$PWD/../scripts/tsan.supp" \
   xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --no-tests=error \
-  -R '(ReleaseFeed|ReleaseFeedFetch|DownloadCases|DownloadTest|DownloadFolder|HttpTestServer|HttpFetchRedirects|FirmwareDialogueTest|FirmwarePreCheck|FirmwareFailure|SwappedFile|ChooserTest|ChooserEnds|EndToEnd)\.')
+  -R '(ReleaseFeed|ReleaseFeedFetch|FeedCheckEnds|DownloadCases|DownloadTest|DownloadFolder|DownloadEnds|HttpTestServer|HttpFetchRedirects|FirmwareDialogueTest|FirmwarePreCheck|FirmwareFailure|SwappedFile|ChooserTest|ChooserEnds|EndToEnd)\.')
 
 echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}

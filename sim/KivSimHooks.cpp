@@ -173,6 +173,11 @@ void kivsim_dfu_fail_segment (int32_t segment)
     SimFirmware::instance().setFailingSegment (segment);
 }
 
+void kivsim_dfu_fail_segment_start (int32_t segment)
+{
+    SimFirmware::instance().setRefusedSegmentStart (segment);
+}
+
 void kivsim_dfu_set_revert_fault (int fault)
 {
     SimFirmware::instance().setRevertFault (fault);

@@ -245,6 +245,12 @@ KIVSIM_API void kivsim_dfu_fail_status (int fail);
    KIVSIM_DFU_NO_SEGMENT (the default) for none. */
 KIVSIM_API void kivsim_dfu_fail_segment (int32_t segment);
 
+/* TUSBAUDIO_StartDfuDownload refuses this segment number (a later segment's start refused
+   after the segments before it were written); KIVSIM_DFU_NO_SEGMENT (the default) for none.
+   The start of segment 0 always begins a new download: segments received before it are
+   dropped. */
+KIVSIM_API void kivsim_dfu_fail_segment_start (int32_t segment);
+
 /* KIVSIM_DFU_REVERT_OK (default), KIVSIM_DFU_REVERT_BUSY or KIVSIM_DFU_REVERT_FAILS. */
 KIVSIM_API void kivsim_dfu_set_revert_fault (int fault);
 

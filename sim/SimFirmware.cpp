@@ -169,10 +169,13 @@ uint32_t SimFirmware::startDownload (uint32_t deviceIndex, uint32_t segment, uin
 
     if (const auto status = startTarget (deviceIndex, target); status != SimStatus::success)
         return status;
+    if (refusedSegmentStart >= 0 && (uint32_t) refusedSegmentStart == segment)
+        return SimStatus::requestFailed;
     if ((flags & ~(uint32_t) TDFU_FLAG_MORE_SEGMENTS) != 0 || ! loaded)
         return SimStatus::invalidParameter;
 
-    if (receivedFor != target.connectionId)
+    // Segments of an earlier download that never ended are not part of this one.
+    if (receivedFor != target.connectionId || segment == 0)
         received.clear();
     receivedFor = target.connectionId;
 
@@ -402,6 +405,7 @@ void SimFirmware::setLoadFault (bool fail)             { setHook (loadFault, fai
 void SimFirmware::setStartFault (bool fail)            { setHook (startFault, fail); }
 void SimFirmware::setStatusFault (bool fail)           { setHook (statusFault, fail); }
 void SimFirmware::setFailingSegment (int32_t segment)  { setHook (failingSegment, segment); }
+void SimFirmware::setRefusedSegmentStart (int32_t s)   { setHook (refusedSegmentStart, s); }
 void SimFirmware::setRevertFault (int fault)           { setHook (revertFault, fault); }
 void SimFirmware::setSpeed (uint32_t bytesPerSecond)   { setHook (speed, bytesPerSecond); }
 void SimFirmware::setRebootDelay (uint32_t ms)         { setHook (rebootDelayMs, ms); }
@@ -451,7 +455,7 @@ void SimFirmware::reset()
     bytesDone = bytesTotal = 0;
 
     loadFault = startFault = statusFault = false;
-    failingSegment = KIVSIM_DFU_NO_SEGMENT;
+    failingSegment = refusedSegmentStart = KIVSIM_DFU_NO_SEGMENT;
     revertFault = KIVSIM_DFU_REVERT_OK;
     speed = defaultSpeed;
     rebootDelayMs = defaultRebootDelayMs;

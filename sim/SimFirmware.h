@@ -25,7 +25,8 @@ namespace kivsim
     A transfer runs over time on a thread of this object, never inside the caller's
     call: state 3 with the bytes done rising at the set speed, then 5, or
     KIVSIM_DFU_FAILED_STATE. A download is the sequence of segments started with flag
-    0x10 up to the one started without it; when that last segment finishes, the
+    0x10 up to the one started without it (segment 0 always begins a new one); when that
+    last segment finishes, the
     interface reboots: it is unplugged at once and plugged in again (same model and
     serial, a new connection) after the reboot delay, with the release number of the new
     image (see releaseFromImage). A revert to the factory image reboots it the same way
@@ -55,6 +56,7 @@ public:
     void setStartFault (bool fail);
     void setStatusFault (bool fail);
     void setFailingSegment (int32_t segment);
+    void setRefusedSegmentStart (int32_t segment);
     void setRevertFault (int fault);
     void setSpeed (uint32_t bytesPerSecond);
     void setRebootDelay (uint32_t milliseconds);
@@ -150,6 +152,7 @@ private:
 
     bool loadFault = false, startFault = false, statusFault = false;
     int32_t failingSegment = KIVSIM_DFU_NO_SEGMENT;
+    int32_t refusedSegmentStart = KIVSIM_DFU_NO_SEGMENT;
     int revertFault = KIVSIM_DFU_REVERT_OK;
     uint32_t speed = defaultSpeed;
     uint32_t rebootDelayMs = defaultRebootDelayMs;

@@ -61,13 +61,11 @@ juce::File FirmwareImageDownload::prepareDefaultFolder()
     else
         cache = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".cache");
 
-    if (! cache.isDirectory() && ! cache.createDirectory())
-        return {};
-
     const juce::String below = "Tessmar/Qoro/Update";
-    if (! platform::PrivateFolder::makeChain (cache.getFullPathName().toStdString(), below.toStdString()))
+    if (const auto refusal = platform::PrivateFolder::makeChain (cache.getFullPathName().toStdString(), below.toStdString()))
     {
-        debugLine ("Error: the firmware download folder is not private: " + cache.getChildFile (below).getFullPathName());
+        platform::DebugOutput::write ("Error: the firmware download folder is not private: " + refusal.folder + ": "
+                                      + refusal.reason);
         return {};
     }
 
@@ -106,7 +104,7 @@ juce::String FirmwareImageDownload::download (const juce::String& addressText, c
     }
 
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-    bool whole = false;
+    bool whole = false, cancelled = false;
     juce::int64 received = 0;
     {
         juce::FileOutputStream out (temporary.getFile(), 16384);
@@ -126,6 +124,7 @@ juce::String FirmwareImageDownload::download (const juce::String& addressText, c
             if (juce::Thread::currentThreadShouldExit())
             {
                 debugLine ("Firmware image download cancelled: " + escaped);
+                cancelled = true;
                 fetch.cancel();
                 break;
             }
@@ -144,6 +143,9 @@ juce::String FirmwareImageDownload::download (const juce::String& addressText, c
         out.flush();
         whole = whole && out.getStatus().wasOk();
     }
+
+    if (cancelled)
+        return {};
 
     if (! whole)
     {

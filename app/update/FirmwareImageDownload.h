@@ -31,7 +31,9 @@ public:
 
     /** The folder images go to when the caller names none: "Tessmar/Qoro/Update" in the
         user's cache folder ($XDG_CACHE_HOME when it is absolute, else ~/.cache), each level
-        made private. A default File when it cannot be made so. */
+        made private, the cache folder too when it is missing (see PrivateFolder::makeChain).
+        A default File when it cannot be made so; the debugger line names the folder
+        refused and why. */
     static juce::File prepareDefaultFolder();
 
     /** The checksum the file was checked against when this program stored it; empty for a

@@ -1,5 +1,6 @@
 #include "app/update/HttpFetch.h"
 
+#include "app/update/HttpHop.h"
 #include "platform/DebugOutput.h"
 
 #include <juce_events/juce_events.h>
@@ -59,11 +60,6 @@ private:
 
 JUCE_IMPLEMENT_SINGLETON (FetchReaper)
 
-bool isRedirect (int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 /** The scheme of an absolute reference ("ftp" of "ftp://x"), lower case; empty when the text
     has none (a relative reference). */
 juce::String schemeOf (const juce::String& reference)
@@ -110,7 +106,7 @@ HttpFetch::HttpFetch (const juce::URL& url, const Options& o, juce::WaitableEven
 HttpFetch::~HttpFetch()
 {
     cancel();
-    // The worker leaves curl within one of its select steps (under a second) once cancelled.
+    // A cancelled hop wakes at once and leaves curl.
     stopThread (-1);
 }
 
@@ -169,9 +165,9 @@ void HttpFetch::cancel()
     cancelled = true;
     signalThreadShouldExit();
 
-    const juce::ScopedLock sl (streamLock);
-    if (stream != nullptr)
-        stream->cancel();
+    const juce::ScopedLock sl (hopLock);
+    if (hop != nullptr)
+        hop->cancel();
 }
 
 void HttpFetch::retire (std::unique_ptr<HttpFetch> fetch)
@@ -226,18 +222,22 @@ bool HttpFetch::transfer()
 
     auto current = address.toString (true);
 
-    for (int hop = 0;; ++hop)
+    for (int hops = 0;; ++hops)
     {
-        // The framework's stream would follow a redirect anywhere; each hop is checked here.
-        juce::WebInputStream web (juce::URL (current), false);
-        web.withConnectionTimeout (options.connectTimeoutMs);
-        web.withNumRedirectsToFollow (0);
+        // Each hop is one request that does not follow redirects; the next address is checked here.
+        HttpHop request (current, options.connectTimeoutMs, options.maxBytes, [this] (const void* data, size_t size)
+        {
+            if (! write (data, size))
+                return false;
+            received += (juce::int64) size;
+            return true;
+        });
 
         {
-            const juce::ScopedLock sl (streamLock);
+            const juce::ScopedLock sl (hopLock);
             if (cancelled)
                 return false;
-            stream = &web;
+            hop = &request;
         }
 
         struct Unregister
@@ -245,20 +245,21 @@ bool HttpFetch::transfer()
             HttpFetch& owner;
             ~Unregister()
             {
-                const juce::ScopedLock sl (owner.streamLock);
-                owner.stream = nullptr;
+                const juce::ScopedLock sl (owner.hopLock);
+                owner.hop = nullptr;
             }
         } unregister { *this };
 
-        if (! web.connect (nullptr) || cancelled)
+        const bool answered = request.perform();
+        statusCode = request.getStatusCode();
+        if (! answered || cancelled)
             return false;
 
-        statusCode = web.getStatusCode();
-        if (! isRedirect (statusCode))
-            return statusCode == 200 && receive (web);
+        if (! HttpHop::isRedirect (statusCode))
+            return statusCode == 200;
 
-        const auto location = web.getResponseHeaders()["Location"];
-        if (hop >= maxRedirects)
+        const auto location = request.getLocation();
+        if (hops >= maxRedirects)
         {
             debugLine ("Error: HTTP redirect refused (more than " + juce::String (maxRedirects) + " hops): " + current + " -> " + location);
             return false;
@@ -273,30 +274,4 @@ bool HttpFetch::transfer()
 
         current = next;
     }
-}
-
-bool HttpFetch::receive (juce::WebInputStream& web)
-{
-    const auto announced = web.getTotalLength();
-    if (announced > options.maxBytes)
-        return false;
-
-    juce::HeapBlock<char> buffer (65536);
-
-    while (! cancelled && ! web.isExhausted())
-    {
-        const auto n = web.read (buffer.get(), 65536);
-        if (n <= 0)
-            break;
-
-        if (received + n > options.maxBytes || ! write (buffer.get(), (size_t) n))
-            return false;
-
-        received += n;
-    }
-
-    if (cancelled || web.isError())
-        return false;
-
-    return announced < 0 || received == announced;
 }

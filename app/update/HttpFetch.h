@@ -5,14 +5,16 @@
 #include <atomic>
 #include <memory>
 
+class HttpHop;
+
 /** One HTTP GET on a worker thread that the caller can cancel at any time, even while the
     server has not yet sent its headers. Only http and https addresses are fetched; only
     status 200 counts; the body is refused when it exceeds the byte limit or arrives
     shorter than its announced length.
 
-    Redirects are followed here, one hop at a time (at most maxRedirects), and each new
-    address is checked before anything is opened: it must be http or https, and an https
-    address is never left for plain http.
+    Redirects are followed here, one hop at a time (at most maxRedirects; each hop one
+    HttpHop), and each new address is checked before anything is opened: it must be http or
+    https, and an https address is never left for plain http.
 
     The body goes to memory, or to an output stream the caller owns (written on the worker
     thread; the caller touches it only after isDone()). */
@@ -47,7 +49,7 @@ public:
     void cancel();
 
     /** Cancels the fetch and deletes it on a thread of its own, so that the caller need not
-        wait while the transfer leaves curl (up to about a second). Fetches still being
+        wait while the transfer leaves curl. Fetches still being
         retired at shutdown are waited for then. */
     static void retire (std::unique_ptr<HttpFetch> fetch);
 
@@ -64,7 +66,6 @@ public:
 private:
     void run() override;
     bool transfer();
-    bool receive (juce::WebInputStream& web);
     bool write (const void* data, size_t size);
 
     const juce::URL address;
@@ -73,8 +74,8 @@ private:
     juce::CriticalSection signalLock;
     juce::WaitableEvent* finishedSignal;      // guarded by signalLock; null once retired
 
-    juce::CriticalSection streamLock;
-    juce::WebInputStream* stream = nullptr;   // guarded by streamLock
+    juce::CriticalSection hopLock;
+    HttpHop* hop = nullptr;                   // the request under way; guarded by hopLock
     std::atomic<bool> cancelled { false };
 
     juce::WaitableEvent doneEvent { true };

@@ -250,8 +250,15 @@ juce::var fetchProductFeed()
             continue;
 
         const auto now = juce::Time::getMillisecondCounter();
-        // A caller waiting on a thread of its own may give up.
-        if (now >= deadline || juce::Thread::currentThreadShouldExit())
+        // A caller waiting on a thread of its own may give up: the user's choice, no failure.
+        if (juce::Thread::currentThreadShouldExit())
+        {
+            for (auto& t : tasks)
+                debugLine ("Updare URL: " + t.address + ":  cancelled");
+            break;
+        }
+
+        if (now >= deadline)
         {
             for (auto& t : tasks)
                 debugLine ("Error: Updare URL: " + t.address + ":  failed with error");

@@ -201,11 +201,14 @@ TEST_F (UsbDfuTest, DriverStepsThatFailEndTheDownloadWithFailure)
         const char* name;
         void (*arm) (int);
         size_t transfersStarted;
+        bool transferFailed;   // the driver had written a segment of the download
     };
 
     const StepCase cases[] = {
-        { "load", kivsim_dfu_fail_load, 0 },
-        { "start", kivsim_dfu_fail_start, 0 },
+        { "load", kivsim_dfu_fail_load, 0, false },
+        { "start", kivsim_dfu_fail_start, 0, false },
+        { "later segment's start", [] (int on) { kivsim_dfu_fail_segment_start (on ? 1 : KIVSIM_DFU_NO_SEGMENT); }, 1, true },
+        { "last segment's start", [] (int on) { kivsim_dfu_fail_segment_start (on ? 2 : KIVSIM_DFU_NO_SEGMENT); }, 2, true },
     };
 
     auto* device = plug();
@@ -220,7 +223,7 @@ TEST_F (UsbDfuTest, DriverStepsThatFailEndTheDownloadWithFailure)
         EXPECT_EQ (runDownload (*dfu), statusFailure);
         EXPECT_EQ (transfers().size(), c.transfersStarted);
         EXPECT_EQ (dfu->getStatus(), (int) TDFU_STATE_FAILED);
-        EXPECT_FALSE (dfu->didTransferFail()) << "refused before any transfer began";
+        EXPECT_EQ (dfu->didTransferFail(), c.transferFailed);
         c.arm (0);
     }
 }

@@ -87,6 +87,22 @@ protected:
         return builder.build();
     }
 
+    /** The image the interface at index 0 holds, read back by an upload. */
+    static std::vector<uint8_t> upload()
+    {
+        EXPECT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_StartDfuUpload (0, 0, 0));
+        EXPECT_TRUE (waitFor (transferEnded));
+        EXPECT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_EndDfuProc());
+        uint32_t size = 0;
+        EXPECT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_GetFirmwareImageSize (&size, 1));
+        std::vector<uint8_t> bytes (size);
+        uint32_t copied = 0;
+        EXPECT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_GetFirmwareImage (bytes.data(), size, &copied, 0));
+        EXPECT_EQ (copied, size);
+        TUSBAUDIO_UnloadFirmwareImage();
+        return bytes;
+    }
+
     static std::vector<KivSimDfuTransfer> transfers()
     {
         std::vector<KivSimDfuTransfer> log (256);
@@ -241,21 +257,6 @@ TEST_F (SimFirmwareTest, AnUploadReadsBackTheDownloadedImageElseTheFactoryImage)
     const auto serial = sim.plug ("kiv16", "UP");
     const auto before = sim.list().at (0).connectionId;
 
-    auto upload = []
-    {
-        EXPECT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_StartDfuUpload (0, 0, 0));
-        EXPECT_TRUE (waitFor (transferEnded));
-        EXPECT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_EndDfuProc());
-        uint32_t size = 0;
-        EXPECT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_GetFirmwareImageSize (&size, 1));
-        std::vector<uint8_t> bytes (size);
-        uint32_t copied = 0;
-        EXPECT_EQ (TSTATUS_SUCCESS, TUSBAUDIO_GetFirmwareImage (bytes.data(), size, &copied, 0));
-        EXPECT_EQ (copied, size);
-        TUSBAUDIO_UnloadFirmwareImage();
-        return bytes;
-    };
-
     const auto factory = upload();
     EXPECT_FALSE (factory.empty());
 
@@ -285,6 +286,35 @@ TEST_F (SimFirmwareTest, AFailingSegmentFailsHalfwayAndDoesNotReboot)
     std::this_thread::sleep_for (std::chrono::milliseconds (150));
     ASSERT_EQ (sim.list().size(), 1u);
     EXPECT_EQ (sim.list()[0].connectionId, before);
+}
+
+TEST_F (SimFirmwareTest, ALaterSegmentsRefusedStartLeavesNothingForTheNextDownload)
+{
+    kivsim_dfu_set_speed (0);
+    const auto serial = sim.plug ("kiv16", "AGAIN");
+    const auto before = sim.list().at (0).connectionId;
+    const auto whole = image (4, 2, 0, { 64, 32 });
+    const std::vector<uint8_t> first (whole.begin(), whole.end() - 32), second (whole.end() - 32, whole.end());
+
+    // The first segment is written; the second one's start is refused.
+    kivsim_dfu_fail_segment_start (1);
+    ASSERT_EQ (TSTATUS_SUCCESS, send (first, 0, TDFU_FLAG_MORE_SEGMENTS));
+    endTransfer();
+    EXPECT_EQ (Status::requestFailed, send (second, 1, 0));
+    TUSBAUDIO_UnloadFirmwareImage();
+    EXPECT_EQ (transfers().size(), 1u);
+
+    // Tried again from segment 0: the interface holds this download's segments only.
+    kivsim_dfu_fail_segment_start (KIVSIM_DFU_NO_SEGMENT);
+    ASSERT_EQ (TSTATUS_SUCCESS, send (first, 0, TDFU_FLAG_MORE_SEGMENTS));
+    endTransfer();
+    ASSERT_EQ (TSTATUS_SUCCESS, send (second, 1, 0));
+    endTransfer();
+
+    KivSimInterface back {};
+    ASSERT_TRUE (cameBack (serial, before, back));
+    EXPECT_EQ (back.release, 0x0420u);
+    EXPECT_EQ (upload(), whole);
 }
 
 TEST_F (SimFirmwareTest, UnpluggingTheInterfaceFailsItsTransfer)
@@ -337,6 +367,8 @@ TEST_F (SimFirmwareTest, FaultHooksMakeEachStepFail)
     const FaultCase cases[] = {
         { "load", kivsim_dfu_fail_load, [&] { return TUSBAUDIO_LoadFirmwareImageFromBuffer (bytes.data(), 100, 0); } },
         { "start", kivsim_dfu_fail_start, [&] { return send (bytes); } },
+        { "later segment's start", [] (int on) { kivsim_dfu_fail_segment_start (on ? 1 : KIVSIM_DFU_NO_SEGMENT); },
+          [&] { return send (bytes, 1); } },
         { "status", kivsim_dfu_fail_status, [] { uint32_t s, d, t; return TUSBAUDIO_GetDfuStatus (&s, &d, &t, nullptr); } },
         { "revert busy", [] (int on) { kivsim_dfu_set_revert_fault (on ? KIVSIM_DFU_REVERT_BUSY : KIVSIM_DFU_REVERT_OK); },
           [] { return TUSBAUDIO_StartDfuRevertToFactoryImage (0, 0); } },

@@ -254,11 +254,20 @@ void HttpTestServer::serve (std::unique_ptr<juce::StreamingSocket> socket)
     const auto bodySize = response.generatedBytes >= 0 ? response.generatedBytes : (int64_t) response.body.size();
     const auto declared = response.declaredLength >= 0 ? response.declaredLength : bodySize;
 
+    const auto locationAt = [&response] (Response::Place place)
+    {
+        return response.location.empty() || response.locationPlace != place ? std::string()
+                                                                            : "Location: " + response.location + "\r\n";
+    };
+
     std::string header = "HTTP/1.1 " + std::to_string (response.status) + " " + reasonFor (response.status) + "\r\n"
-                         "Content-Type: " + response.contentType + "\r\n"
+                         + locationAt (Response::Place::first)
+                         + "Content-Type: " + response.contentType + "\r\n"
                          + (response.sendsLength ? "Content-Length: " + std::to_string (declared) + "\r\n" : std::string())
-                         + (response.location.empty() ? std::string() : "Location: " + response.location + "\r\n")
-                         + "Connection: close\r\n\r\n";
+                         + locationAt (Response::Place::middle)
+                         + "Connection: close\r\n"
+                         + locationAt (Response::Place::last)
+                         + "\r\n";
 
     if (! sendAll (*socket, header.data(), header.size()))
         return markRequest (index, false, ! stopping);

@@ -51,6 +51,10 @@ public:
         /** When not empty: sent as the Location header. */
         std::string location;
 
+        /** Where the Location line stands among the header lines. */
+        enum class Place { first, middle, last };
+        Place locationPlace = Place::middle;
+
         static Response ok (std::string text, std::string type = "application/octet-stream")
         {
             Response r;
@@ -59,11 +63,12 @@ public:
             return r;
         }
 
-        static Response redirect (int code, std::string whereTo)
+        static Response redirect (int code, std::string whereTo, Place place = Place::middle)
         {
             Response r;
             r.status = code;
             r.location = std::move (whereTo);
+            r.locationPlace = place;
             return r;
         }
 

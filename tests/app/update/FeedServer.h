@@ -6,6 +6,7 @@
 #include <juce_cryptography/juce_cryptography.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -51,34 +52,90 @@ class ScopedCacheFolder
 public:
     ScopedCacheFolder()
     {
-        if (const auto* old = std::getenv ("XDG_CACHE_HOME"))
-            saved = old;
         root.createDirectory();
         ::chmod (root.getFullPathName().toRawUTF8(), 0700);
-        ::setenv ("XDG_CACHE_HOME", root.getFullPathName().toRawUTF8(), 1);
+        useCacheFolder (root);
     }
 
     ~ScopedCacheFolder()
     {
-        if (saved.has_value())
-            ::setenv ("XDG_CACHE_HOME", saved->c_str(), 1);
-        else
-            ::unsetenv ("XDG_CACHE_HOME");
+        restore ("XDG_CACHE_HOME", savedCache);
+        restore ("HOME", savedHome);
         root.deleteRecursively();
     }
 
+    /** $XDG_CACHE_HOME names this folder (which need not exist). */
+    void useCacheFolder (const juce::File& folder)
+    {
+        ::setenv ("XDG_CACHE_HOME", folder.getFullPathName().toRawUTF8(), 1);
+        base = folder;
+    }
+
+    /** No $XDG_CACHE_HOME, and $HOME names this folder: the cache folder is its ".cache". */
+    void useHomeFolder (const juce::File& home)
+    {
+        ::unsetenv ("XDG_CACHE_HOME");
+        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        base = home.getChildFile (".cache");
+    }
+
+    /** The cache folder the program is given. */
+    juce::File cacheFolder() const { return base; }
     /** Where images go by default. */
-    juce::File updateFolder() const { return root.getChildFile ("Tessmar/Qoro/Update"); }
+    juce::File updateFolder() const { return base.getChildFile ("Tessmar/Qoro/Update"); }
 
     const juce::File root = juce::File::createTempFile ("kiv-cache");
 
 private:
-    std::optional<std::string> saved;
+    static std::optional<std::string> saved (const char* name)
+    {
+        if (const auto* value = std::getenv (name))
+            return std::string (value);
+        return std::nullopt;
+    }
+
+    static void restore (const char* name, const std::optional<std::string>& value)
+    {
+        if (value.has_value())
+            ::setenv (name, value->c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+
+    const std::optional<std::string> savedCache = saved ("XDG_CACHE_HOME"), savedHome = saved ("HOME");
+    juce::File base;
 };
 
 inline juce::String md5Of (const std::string& bytes)
 {
     return juce::MD5 (bytes.data(), bytes.size()).toHexString();
+}
+
+/** Runs a job on a thread of its own, which may be asked to stop as a waiting box's Cancel
+    asks its job's thread. */
+class JobOnThread : public juce::Thread
+{
+public:
+    explicit JobOnThread (std::function<void()> jobToRun) : juce::Thread ("Test job"), job (std::move (jobToRun)) { startThread(); }
+    ~JobOnThread() override { stopThread (-1); }
+
+    void run() override { job(); }
+
+private:
+    std::function<void()> job;
+};
+
+/** Waits for the condition, at most timeoutMs (a bound against a hang only). */
+inline bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 60000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return condition();
+        juce::Thread::sleep (5);
+    }
+    return true;
 }
 
 /** A loopback server that stands in for both feed addresses; the default settings come back

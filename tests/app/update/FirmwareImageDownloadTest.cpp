@@ -3,9 +3,12 @@
 
 #include "app/update/FirmwareImageDownload.h"
 #include "tests/app/update/FeedServer.h"
+#include "tests/support/DebugCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <sys/stat.h>
@@ -191,6 +194,24 @@ TEST_F (DownloadTest, LatestReleaseFromTheFeed)
     EXPECT_EQ (juce::File (path).loadFileAsString().toStdString(), image);
 }
 
+TEST_F (DownloadTest, FeedAndImageBehindRedirectsThatNameTheTargetFirst)
+{
+    using Place = Response::Place;
+    feed.serveRelease ("KIV 16", "2.0.0", 0x200, "/fw/kiv16.bin", image);
+    for (const auto& path : { mainPath, mirrorPath })
+    {
+        feed.server.setResponse ("/moved" + path, Response::ok (feedJson ("KIV 16", "2.0.0", 0x200, feed.server.url ("/fw/latest.bin"),
+                                                                          md5Of (image)), "application/json"));
+        feed.server.setResponse (path, Response::redirect (302, "/moved" + path, Place::first));
+    }
+    feed.server.setResponse ("/fw/latest.bin", Response::redirect (301, "kiv16.bin", Place::first));
+
+    const auto path = downloadLatestRelease ("KIV 16", "firmware", destination.getFullPathName() + "/");
+    EXPECT_EQ (path, destination.getChildFile ("latest.bin").getFullPathName());
+    EXPECT_EQ (juce::File (path).loadFileAsString().toStdString(), image);
+    EXPECT_EQ (feed.server.requestsFor ("/fw/kiv16.bin").size(), 1u);
+}
+
 namespace
 {
 /** The mode bits of a folder (links not followed). */
@@ -200,18 +221,24 @@ int modeOf (const juce::File& f)
     return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
 }
 
-struct FolderCase
+/** Every folder below the folder, links not followed. */
+std::set<std::string> foldersBelow (const juce::File& folder)
 {
-    const char* name;
-    /** Spoils the cache folder before the download; null leaves it alone. */
-    std::function<bool (const juce::File& cache, const juce::File& elsewhere)> spoil;
-    bool stored;
-};
-
-void PrintTo (const FolderCase& c, std::ostream* os)
-{
-    *os << c.name;
+    std::set<std::string> found;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it (folder.getFullPathName().toStdString(), error), end; it != end; it.increment (error))
+        if (it->is_directory() && ! it->is_symlink())
+            found.insert (it->path().string());
+    return found;
 }
+
+/** The umask in force while it exists. */
+struct ScopedUmask
+{
+    explicit ScopedUmask (mode_t mask) : previous (::umask (mask)) {}
+    ~ScopedUmask() { ::umask (previous); }
+    const mode_t previous;
+};
 
 bool linkTo (const juce::File& link, const juce::File& target)
 {
@@ -219,18 +246,79 @@ bool linkTo (const juce::File& link, const juce::File& target)
            && ::symlink (target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
 }
 
+bool setMode (const juce::File& f, mode_t mode)
+{
+    return ::chmod (f.getFullPathName().toRawUTF8(), mode) == 0;
+}
+
+bool setOwner (const juce::File& f, uid_t user, gid_t group)
+{
+    return ::chown (f.getFullPathName().toRawUTF8(), user, group) == 0;
+}
+
+/** A user and a group the test's user is not: nobody and nogroup. */
+constexpr uid_t otherUser = 65534;
+constexpr gid_t sharedGroup = 65534;
+
+struct FolderCase
+{
+    const char* name;
+    mode_t umask;
+    /** Readies the cache folder (a 0700 folder of the user's own unless it says otherwise)
+        before the download; null leaves it alone. */
+    std::function<bool (ScopedCacheFolder& cache, const juce::File& elsewhere)> prepare;
+    /** Null: the image is stored. Else the folder refused, relative to the cache folder
+        ("" for the cache folder itself), and why. */
+    const char* refused;
+    const char* reason;
+    /** Giving a folder to another user or group needs root. */
+    bool needsRoot;
+};
+
+void PrintTo (const FolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const std::vector<FolderCase> folderCases {
-    { "MadeWhenMissing", nullptr, true },
-    { "UpdateFolderIsALink", [] (auto& cache, auto& elsewhere) { return linkTo (cache.getChildFile ("Tessmar/Qoro/Update"), elsewhere); }, false },
-    { "TessmarFolderIsALink", [] (auto& cache, auto& elsewhere) { return linkTo (cache.getChildFile ("Tessmar"), elsewhere); }, false },
-    { "OthersCanWriteTheFolder", [] (auto& cache, auto&) {
-          const auto f = cache.getChildFile ("Tessmar/Qoro/Update");
-          return f.createDirectory() && ::chmod (f.getFullPathName().toRawUTF8(), 0777) == 0; }, false },
-    { "OthersCanWriteTheCacheFolder", [] (auto& cache, auto&) { return ::chmod (cache.getFullPathName().toRawUTF8(), 0777) == 0; }, false },
-    { "AnotherUserOwnsTheFolder", [] (auto& cache, auto&) {
-          const auto f = cache.getChildFile ("Tessmar/Qoro");
-          return f.createDirectory() && ::chmod (f.getFullPathName().toRawUTF8(), 0700) == 0
-                 && ::chown (f.getFullPathName().toRawUTF8(), 65534, 65534) == 0; }, false },
+    { "MadeWhenMissing", 022, nullptr, nullptr, nullptr, false },
+    { "MadeUnderUmask002", 002, nullptr, nullptr, nullptr, false },
+    { "FreshCacheFolderUnderUmask002", 002, [] (auto& cache, auto&) {
+          cache.useCacheFolder (cache.root.getChildFile ("fresh/cache"));
+          return true; }, nullptr, nullptr, false },
+    { "NoCacheFolderInTheHomeFolderUnderUmask002", 002, [] (auto& cache, auto&) {
+          const auto home = cache.root.getChildFile ("home");
+          cache.useHomeFolder (home);
+          return home.createDirectory(); }, nullptr, nullptr, false },
+    { "CacheFolderItsUsersPrivateGroupCanWrite", 002, [] (auto& cache, auto&) {
+          return setOwner (cache.root, ::geteuid(), ::getegid()) && setMode (cache.root, 0770); }, nullptr, nullptr, true },
+    { "CacheFolderIsALinkToAPrivateFolder", 022, [] (auto& cache, auto&) {
+          const auto real = cache.root.getChildFile ("real");
+          cache.useCacheFolder (cache.root.getChildFile ("link"));
+          return linkTo (cache.cacheFolder(), real) && setMode (real, 0700); }, nullptr, nullptr, false },
+    { "UpdateFolderIsALink", 022, [] (auto& cache, auto& elsewhere) {
+          return linkTo (cache.updateFolder(), elsewhere); }, "Tessmar/Qoro/Update", "a link", false },
+    { "TessmarFolderIsALink", 022, [] (auto& cache, auto& elsewhere) {
+          return linkTo (cache.cacheFolder().getChildFile ("Tessmar"), elsewhere); }, "Tessmar", "a link", false },
+    { "OthersCanWriteTheFolder", 022, [] (auto& cache, auto&) {
+          return cache.updateFolder().createDirectory() && setMode (cache.updateFolder(), 0777); },
+      "Tessmar/Qoro/Update", "writable by others (mode 0777)", false },
+    { "ItsGroupCanWriteTheFolder", 022, [] (auto& cache, auto&) {
+          return cache.updateFolder().createDirectory() && setMode (cache.updateFolder(), 0770); },
+      "Tessmar/Qoro/Update", "writable by its group (mode 0770)", false },
+    { "AllCanWriteTheCacheFolder", 022, [] (auto& cache, auto&) { return setMode (cache.root, 0777); },
+      "", "writable by others (mode 0777)", false },
+    { "OnlyOthersCanWriteTheCacheFolder", 022, [] (auto& cache, auto&) { return setMode (cache.root, 0702); },
+      "", "writable by others (mode 0702)", false },
+    { "ASharedGroupCanWriteTheCacheFolder", 002, [] (auto& cache, auto&) {
+          return setOwner (cache.root, ::geteuid(), sharedGroup) && setMode (cache.root, 0770); },
+      "", "writable by a group shared with other users (mode 0770)", true },
+    { "AnotherUserOwnsTheCacheFolder", 022, [] (auto& cache, auto&) { return setOwner (cache.root, otherUser, sharedGroup); },
+      "", "owned by another user", true },
+    { "AnotherUserOwnsTheFolder", 022, [] (auto& cache, auto&) {
+          const auto f = cache.cacheFolder().getChildFile ("Tessmar/Qoro");
+          return f.createDirectory() && setMode (f, 0700) && setOwner (f, otherUser, sharedGroup); },
+      "Tessmar/Qoro", "owned by another user", true },
 };
 
 class DownloadFolder : public ::testing::TestWithParam<FolderCase>
@@ -241,43 +329,123 @@ class DownloadFolder : public ::testing::TestWithParam<FolderCase>
 TEST_P (DownloadFolder, ImagesGoOnlyIntoTheUsersPrivateCacheFolder)
 {
     const auto& c = GetParam();
-    if (std::string (c.name) == "AnotherUserOwnsTheFolder" && ::geteuid() != 0)
-        GTEST_SKIP() << "giving a folder to another user needs root";
+    if (c.needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user or group needs root";
 
     ScopedCacheFolder cache;
     FeedServer feed;
     feed.serveRelease ("KIV 16", "2.0.0", 0x200, "/fw/kiv16.bin", image);
     juce::TemporaryFile elsewhereHolder;
     const auto elsewhere = elsewhereHolder.getFile();
-    if (c.spoil != nullptr)
+    ScopedUmask mask (c.umask);
+    if (c.prepare != nullptr)
     {
-        ASSERT_TRUE (c.spoil (cache.root, elsewhere));
+        ASSERT_TRUE (c.prepare (cache, elsewhere));
     }
 
+    const auto before = foldersBelow (cache.root);
+    testsupport::DebugCapture debug;
     const auto path = downloadLatestRelease ("KIV 16", "firmware", {});
 
-    if (c.stored)
+    if (c.refused == nullptr)
     {
         const auto folder = cache.updateFolder();
         EXPECT_EQ (path, folder.getChildFile ("kiv16.bin").getFullPathName());
         EXPECT_EQ (juce::File (path).loadFileAsString().toStdString(), image);
-        for (auto f = folder; f != cache.root; f = f.getParentDirectory())
-            EXPECT_EQ (modeOf (f), 0700) << f.getFullPathName();
         EXPECT_EQ (FirmwareImageDownload::checksumOfStored (juce::File (path)), md5Of (image));
+
+        // Every folder the download made, the cache folder and its parents included, is 0700.
+        for (const auto& made : foldersBelow (cache.root))
+        {
+            if (before.count (made) == 0)
+            {
+                EXPECT_EQ (modeOf (juce::File (made)), 0700) << made;
+            }
+        }
+        for (auto f = folder; f != cache.cacheFolder(); f = f.getParentDirectory())
+            EXPECT_EQ (modeOf (f), 0700) << f.getFullPathName();
     }
     else
     {
         EXPECT_EQ (path, juce::String());
         EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0) << "nothing through a link";
         EXPECT_FALSE (cache.updateFolder().getChildFile ("kiv16.bin").exists());
+
+        const auto folder = *c.refused == 0 ? cache.cacheFolder() : cache.cacheFolder().getChildFile (c.refused);
+        const auto line = "Error: the firmware download folder is not private: " + folder.getFullPathName() + ": " + c.reason;
+        EXPECT_TRUE (debug.contains (line.toStdString())) << line;
     }
 
-    if (::geteuid() == 0)
-        ::chown (cache.root.getChildFile ("Tessmar/Qoro").getFullPathName().toRawUTF8(), 0, 0);
     elsewhere.deleteRecursively();
 }
 
 INSTANTIATE_TEST_SUITE_P (Folders, DownloadFolder, ::testing::ValuesIn (folderCases),
+                          [] (const auto& param) { return std::string (param.param.name); });
+
+namespace
+{
+struct DownloadEndCase
+{
+    const char* name;
+    bool cancelled;                  // else the deadline ends the download
+    std::vector<std::string> lines;  // with "URL" for the image's address
+    const char* neverWritten;        // no line holds this
+};
+
+void PrintTo (const DownloadEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::vector<DownloadEndCase> downloadEndCases {
+    { "Cancelled", true, { "Firmware image download cancelled: URL" }, "Error:" },
+    { "Deadline", false, { "Error: firmware image download timed out: URL", "Error: firmware image download failed: URL" }, "cancelled" },
+};
+
+class DownloadEnds : public DownloadTest, public ::testing::WithParamInterface<DownloadEndCase>
+{
+};
+} // namespace
+
+TEST_P (DownloadEnds, ACancelIsNoErrorButTheDeadlineIs)
+{
+    const auto& c = GetParam();
+    // The server sends half the image, then nothing for minutes: only the user's cancel or
+    // the deadline ends the download.
+    auto stalling = Response::ok (image);
+    stalling.stallAfterBytes = 5;
+    feed.server.setResponse ("/fw/a.bin", stalling);
+    auto l = limits();
+    l.connectTimeoutMs = 600000;
+    l.deadlineMs = c.cancelled ? 600000 : 1000;
+    const auto address = feed.server.url ("/fw/a.bin");
+    testsupport::DebugCapture debug;
+
+    std::atomic<bool> ended { false };
+    juce::String path ("not downloaded");
+    JobOnThread job ([&] {
+        path = FirmwareImageDownload::download (address, md5Of (image), destination.getFullPathName() + "/", l);
+        ended = true;
+    });
+    if (c.cancelled)
+    {
+        ASSERT_TRUE (waitUntil ([&] { return feed.server.requests().size() == 1; }));
+        job.signalThreadShouldExit();
+    }
+    ASSERT_TRUE (waitUntil ([&] { return ended.load(); }));
+
+    EXPECT_EQ (path, juce::String());
+    EXPECT_EQ (destination.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+    for (auto line : c.lines)
+    {
+        line.replace (line.find ("URL"), 3, address.toStdString());
+        EXPECT_TRUE (debug.contains (line)) << line;
+    }
+    for (const auto& line : debug.lines())
+        EXPECT_EQ (line.find (c.neverWritten), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P (Ends, DownloadEnds, ::testing::ValuesIn (downloadEndCases),
                           [] (const auto& param) { return std::string (param.param.name); });
 
 TEST_F (DownloadTest, AFolderNamedByTheCallerMustBePrivateToo)

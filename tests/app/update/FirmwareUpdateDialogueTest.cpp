@@ -208,6 +208,7 @@ const std::vector<FailureCase> failureCases {
     { "SecondSegmentFails", [] { kivsim_dfu_fail_segment (1); }, false, 10, false, "Firmware update failed", 2 },
     { "DriverRefusesTheImage", [] { kivsim_dfu_fail_load (1); }, false, 10, false, "Could not start firmware update.", 0 },
     { "DriverRefusesTheStart", [] { kivsim_dfu_fail_start (1); }, false, 10, false, "Could not start firmware update.", 0 },
+    { "DriverRefusesALaterSegmentsStart", [] { kivsim_dfu_fail_segment_start (1); }, false, 10, false, "Firmware update failed", 1 },
     { "FileCannotBeLoaded", nullptr, true, 10, false, "Could not load firmware file.", 0 },
     { "NeverBack", nullptr, false, 4, true, "Could not find device.", 0 },
     { "BackOnlyAtTheLastPoll", nullptr, false, 1, false, "Could not find device.", 0 },

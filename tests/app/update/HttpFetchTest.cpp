@@ -114,6 +114,26 @@ TEST (HttpFetchRedirects, RelativeHopsAreFollowedToTheBody)
                (std::vector<std::string> { "GET /fw/a.bin HTTP/1.1", "GET /moved/b.bin HTTP/1.1", "GET /moved/c.bin HTTP/1.1" }));
 }
 
+TEST (HttpFetchRedirects, TheLocationIsReadWhereverItStandsAmongTheHeaders)
+{
+    using Place = Response::Place;
+    for (const auto place : { Place::first, Place::middle, Place::last })
+    {
+        SCOPED_TRACE ((int) place);
+        HttpTestServer server;
+        server.setResponse ("/a", Response::redirect (302, "/b", place));
+        server.setResponse ("/b", Response::redirect (307, server.url ("/c").toStdString(), place));
+        server.setResponse ("/c", Response::ok ("moved twice"));
+
+        testsupport::DebugCapture debug;
+        const auto result = fetch (server.url ("/a"));
+        EXPECT_TRUE (result.ok);
+        EXPECT_EQ (result.body, "moved twice");
+        EXPECT_EQ (server.requestLines(), (std::vector<std::string> { "GET /a HTTP/1.1", "GET /b HTTP/1.1", "GET /c HTTP/1.1" }));
+        EXPECT_TRUE (debug.lines().empty()) << debug.lines().front();
+    }
+}
+
 TEST (HttpFetchRedirects, AtMostFiveHops)
 {
     for (const int hops : { 5, 6 })

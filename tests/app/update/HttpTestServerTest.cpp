@@ -76,6 +76,28 @@ TEST (HttpTestServer, TruncatedAndGeneratedBodies)
     EXPECT_EQ (bigAnswer.size() - (bigAnswer.find ("\r\n\r\n") + 4), 200000u);
 }
 
+TEST (HttpTestServer, PutsTheLocationLineWhereAsked)
+{
+    using Place = HttpTestServer::Response::Place;
+    HttpTestServer server;
+    server.setResponse ("/first", HttpTestServer::Response::redirect (302, "/b", Place::first));
+    server.setResponse ("/middle", HttpTestServer::Response::redirect (302, "/b"));
+    server.setResponse ("/last", HttpTestServer::Response::redirect (302, "/b", Place::last));
+
+    const auto head = [&] (const std::string& path)
+    {
+        const auto answer = rawGet (server, path);
+        return answer.substr (0, answer.find ("\r\n\r\n") + 2);
+    };
+
+    EXPECT_EQ (head ("/first").find ("HTTP/1.1 302 Found\r\nLocation: /b\r\nContent-Type: "), 0u);
+    const auto middle = head ("/middle");
+    EXPECT_NE (middle.find ("\r\nContent-Length: 0\r\nLocation: /b\r\nConnection: close\r\n"), std::string::npos) << middle;
+    const auto last = head ("/last");
+    const std::string tail = "Connection: close\r\nLocation: /b\r\n";
+    EXPECT_EQ (last.find (tail), last.size() - tail.size()) << last;
+}
+
 TEST (HttpTestServer, RecordsAClientThatGivesUpOnADelayedAnswer)
 {
     HttpTestServer server;

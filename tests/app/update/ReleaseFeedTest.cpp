@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace updatetest;
 
 namespace
@@ -36,6 +38,14 @@ std::string nested (int depth)
     return "{\"products\":" + std::string ((size_t) depth, '[') + std::string ((size_t) depth, ']') + "}";
 }
 
+/** The line with "MAIN" and "MIRROR" replaced by the feed's two addresses. */
+std::string withAddresses (std::string line, const FeedServer& feed)
+{
+    for (auto [tag, path] : { std::pair<std::string, std::string> { "MAIN", mainPath }, { "MIRROR", mirrorPath } })
+        if (auto at = line.find (tag); at != std::string::npos)
+            line.replace (at, tag.size(), feed.server.url (path).toStdString());
+    return line;
+}
 
 struct FeedCase
 {
@@ -114,13 +124,8 @@ TEST_P (ReleaseFeedFetch, FirstReadableFeedWinsWithinTheDeadline)
     EXPECT_EQ (ReleaseFeed::versionOf (release), juce::String (c.version));
     EXPECT_LT (elapsed, (juce::uint32) waitedForAHeldBackServer) << "the fetch waited for an address past the winner or the deadline";
 
-    for (auto line : c.diagnostics)
-    {
-        for (auto [tag, path] : { std::pair<std::string, std::string> { "MAIN", mainPath }, { "MIRROR", mirrorPath } })
-            if (auto at = line.find (tag); at != std::string::npos)
-                line.replace (at, tag.size(), feed.server.url (path).toStdString());
-        EXPECT_TRUE (debug.contains (line)) << line;
-    }
+    for (const auto& line : c.diagnostics)
+        EXPECT_TRUE (debug.contains (withAddresses (line, feed))) << withAddresses (line, feed);
 
     // The main address's transfer is cancelled: its connection closed early (or, on a
     // loaded machine, never made before the mirror won).
@@ -267,3 +272,57 @@ TEST (ReleaseFeed, TheDeadlineHoldsWhileBothAddressesStall)
     EXPECT_GE (elapsed, 990u);
     EXPECT_LT (elapsed, waitedForAHeldBackServer) << "the cancelled transfers end away from the caller";
 }
+
+namespace
+{
+struct EndCase
+{
+    const char* name;
+    bool cancelled;                  // else the deadline ends the check
+    std::vector<std::string> lines;  // with "MAIN" and "MIRROR" for the addresses
+    const char* neverWritten;        // no line holds this
+};
+
+void PrintTo (const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::vector<EndCase> feedEndCases {
+    { "Cancelled", true, { "Updare URL: MAIN:  cancelled", "Updare URL: MIRROR:  cancelled" }, "Error:" },
+    { "Deadline", false, { "Error: Updare URL: MAIN:  failed with error", "Error: Updare URL: MIRROR:  failed with error" }, "cancelled" },
+};
+
+class FeedCheckEnds : public ::testing::TestWithParam<EndCase>
+{
+};
+} // namespace
+
+TEST_P (FeedCheckEnds, ACancelIsNoErrorButTheDeadlineIs)
+{
+    const auto& c = GetParam();
+    // Neither address answers for minutes: only the user's cancel or the deadline ends the check.
+    FeedServer feed (10000, c.cancelled ? 600000 : 1000);
+    feed.server.setResponse (mainPath, delayed (Response::ok (feedJson ("KIV 16", "2.0.0", 0x200)), 600000));
+    feed.server.setResponse (mirrorPath, delayed (Response::ok (feedJson ("KIV 16", "2.0.0", 0x200)), 600000));
+    testsupport::DebugCapture debug;
+
+    std::atomic<bool> ended { false };
+    juce::var result ("not fetched");
+    JobOnThread check ([&] { result = fetchProductFeed(); ended = true; });
+    if (c.cancelled)
+    {
+        ASSERT_TRUE (waitUntil ([&] { return feed.server.requests().size() == 2; }));
+        check.signalThreadShouldExit();
+    }
+    ASSERT_TRUE (waitUntil ([&] { return ended.load(); }));
+
+    EXPECT_TRUE (result.isVoid());
+    for (const auto& line : c.lines)
+        EXPECT_TRUE (debug.contains (withAddresses (line, feed))) << withAddresses (line, feed);
+    for (const auto& line : debug.lines())
+        EXPECT_EQ (line.find (c.neverWritten), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P (Ends, FeedCheckEnds, ::testing::ValuesIn (feedEndCases),
+                          [] (const auto& param) { return std::string (param.param.name); });
