@@ -2,6 +2,7 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/ProcessStarter.h"
+#include "platform/StrictUtf8.h"
 
 #include <cerrno>
 #include <csignal>
@@ -101,7 +102,9 @@ public:
             if (pending.getSize() < sizeof (length) + length)
                 return false;
 
-            const juce::String json (juce::CharPointer_UTF8 (static_cast<const char*> (pending.getData()) + sizeof (length)), length);
+            // The length counts bytes; text that is no UTF-8 is no message.
+            const auto* text = static_cast<const char*> (pending.getData()) + sizeof (length);
+            const auto json = platform::StrictUtf8::isValid (text, length) ? juce::String::fromUTF8 (text, (int) length) : juce::String();
             pending.removeSection (0, sizeof (length) + length);
 
             const auto object = juce::JSON::fromString (json);

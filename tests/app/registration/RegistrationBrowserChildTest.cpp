@@ -49,6 +49,20 @@ void sendMessage (int fd, const std::string& json)
     writeAll (fd, json.data(), json.size());
 }
 
+/** Reads the input until it holds the text (or ends). */
+void waitForInput (int in, const std::string& text)
+{
+    std::string received;
+    char buffer[512];
+    while (received.find (text) == std::string::npos)
+    {
+        const auto n = ::read (in, buffer, sizeof (buffer));
+        if (n <= 0)
+            return;
+        received.append (buffer, (size_t) n);
+    }
+}
+
 /** The stand-in engine: reports a real (empty) X window as its view, then behaves as asked. */
 int runStandInEngine (const std::string& mode, int in, int out)
 {
@@ -78,18 +92,27 @@ int runStandInEngine (const std::string& mode, int in, int out)
         for (;;)
             ::pause();
 
-    // Well-behaved: ends when asked to quit (or when its input ends).
-    std::string received;
-    char buffer[512];
-    for (;;)
+    if (mode == "nonAscii")
     {
-        const auto n = ::read (in, buffer, sizeof (buffer));
-        if (n <= 0)
-            break;
-        received.append (buffer, (size_t) n);
-        if (received.find ("\"quit\"") != std::string::npos)
-            break;
+        // Alone at first, so nothing follows it in the reader's buffer.
+        sendMessage (out, "{\"cmd\":\"pageFinishedLoading\",\"params\":{\"url\":\"http://x/\u00dcn\u00efc\u00f6d\u00e9 \u20ac\"}}");
+        waitForInput (in, "goToURL");
+
+        // A message cut short (no JSON alone) that the first bytes of the next one, a length
+        // of 0x7d7d, would complete: "}}". Read as characters, its one three-byte character
+        // would take those two bytes in.
+        std::string next = R"({"cmd":"pageFinishedLoading","params":{"url":"http://x/next"}})";
+        next.resize (0x7d7d, ' ');
+        const std::string cut = "{\"cmd\":\"pageFinishedLoading\",\"params\":{\"url\":\"http://x/\u20ac\"";
+        std::string both;
+        const size_t lengths[] = { cut.size(), next.size() };
+        both.append (reinterpret_cast<const char*> (&lengths[0]), sizeof (size_t)).append (cut);
+        both.append (reinterpret_cast<const char*> (&lengths[1]), sizeof (size_t)).append (next);
+        writeAll (out, both.data(), both.size());
     }
+
+    // Well-behaved: ends when asked to quit (or when its input ends).
+    waitForInput (in, "\"quit\"");
     XCloseDisplay (display);
     return 0;
 }
@@ -246,6 +269,39 @@ TEST (StandInEngineView, AChangeOfTheEnginesWindowQueuedAsThePageClosesReachesNo
 
     testsupport::runMessageLoopFor (100);
     EXPECT_TRUE (engineChildren().empty());
+}
+
+/** A browser that records the pages it is told have loaded. */
+class RecordingBrowser : public ChildProcessWebBrowser
+{
+public:
+    using ChildProcessWebBrowser::ChildProcessWebBrowser;
+    ~RecordingBrowser() override { close(); }
+
+    void pageFinishedLoading (const juce::String& url) override { loaded.add (url); }
+
+    juce::StringArray loaded;
+};
+
+/** Sets the stand-in engine's behaviour for the browsers made while it exists. */
+struct ScopedEngine
+{
+    explicit ScopedEngine (const char* mode) { ::setenv (engineVariable, mode, 1); }
+    ~ScopedEngine() { ::unsetenv (engineVariable); }
+};
+
+TEST (StandInEngineMessages, NonAsciiTextIsReadWithinItsMessage)
+{
+    ScopedEngine engine ("nonAscii");
+    RecordingBrowser browser;
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser.loaded.size() == 1; }, 60000));
+    const juce::String first (juce::CharPointer_UTF8 ("http://x/\xc3\x9c" "n\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9 \xe2\x82\xac"));
+    EXPECT_EQ (browser.loaded[0], first);
+
+    // The message cut short is dropped; the one after it arrives whole.
+    browser.goToURL ("http://x/go");
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser.loaded.size() >= 2; }, 60000));
+    EXPECT_EQ (browser.loaded.joinIntoString (" | "), first + " | http://x/next");
 }
 
 INSTANTIATE_TEST_SUITE_P (Behaviours, StandInEngine, ::testing::Values ("obedient", "gone", "stubborn"),
