@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -157,6 +158,7 @@ bool ChildProcessWebBrowser::start()
         return false;
     }
 
+    // Forked here, on the message thread: the child is killed when that thread ends.
     const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
     const std::vector<std::string> arguments { "--juce-gtkwebkitfork-child", std::to_string (down[1]), std::to_string (up[1]) };
     const auto pid = platform::ProcessStarter::startChild (program, arguments, { down[1], up[1] });
@@ -166,40 +168,10 @@ bool ChildProcessWebBrowser::start()
     toChild = down[0];
     fromChild = up[0];
 
-    if (pid <= 0)
-    {
-        closeDescriptor (toChild);
-        closeDescriptor (fromChild);
-        return false;
-    }
-    child = pid;
+    if (pid > 0)
+        child = pid;
 
-    // The view's window id comes first; a child that does not report it in time is ended.
-    unsigned long windowId = 0;
-    size_t got = 0;
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timing.startMs;
-    while (got < sizeof (windowId))
-    {
-        const auto now = juce::Time::getMillisecondCounter();
-        if (now >= end)
-            break;
-
-        pollfd fd { fromChild, POLLIN, 0 };
-        const auto ready = ::poll (&fd, 1, (int) (end - now));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            break;
-
-        const auto n = ::read (fromChild, reinterpret_cast<char*> (&windowId) + got, sizeof (windowId) - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += (size_t) n;
-    }
-
-    if (got < sizeof (windowId) || windowId == 0 || ::pipe2 (stopPipe, O_CLOEXEC) != 0)
+    if (pid <= 0 || ::pipe2 (stopPipe, O_CLOEXEC) != 0)
     {
         endChild();
         closeDescriptor (toChild);
@@ -207,19 +179,91 @@ bool ChildProcessWebBrowser::start()
         return false;
     }
 
+    // The engine's view is awaited on the reader thread; the page stays blank until then.
     ::fcntl (fromChild, F_SETFL, ::fcntl (fromChild, F_GETFL) | O_NONBLOCK);
-    reader = std::thread (readMessages, fromChild, stopPipe[0], std::weak_ptr<ChildProcessWebBrowser*> (self));
-
-    view = std::make_unique<juce::XEmbedComponent> (windowId);
-    addAndMakeVisible (view.get());
-    resized();
+    reader = std::thread (readMessages, Engine { pid, fromChild, stopPipe[0], timing.startMs },
+                          std::weak_ptr<ChildProcessWebBrowser*> (self));
     return true;
 }
 
-void ChildProcessWebBrowser::readMessages (int fd, int stopFd, std::weak_ptr<ChildProcessWebBrowser*> token)
+void ChildProcessWebBrowser::embed (unsigned long windowId)
 {
+    viewReported = true;
+    view = std::make_unique<juce::XEmbedComponent> (windowId);
+    addAndMakeVisible (view.get());
+    resized();
+}
+
+void ChildProcessWebBrowser::engineDidNotStart()
+{
+    platform::DebugOutput::write ("The web browser's engine did not start");
+    close();
+}
+
+namespace
+{
+/** Runs the call on the message thread, provided the browser still exists then. */
+void callOnBrowser (std::weak_ptr<ChildProcessWebBrowser*> token, std::function<void (ChildProcessWebBrowser&)> call)
+{
+    // Handed over without waiting: the message thread may never get to it.
+    juce::MessageManager::callAsync ([token = std::move (token), call = std::move (call)]
+    {
+        if (auto alive = token.lock(); alive != nullptr && *alive != nullptr)
+            call (**alive);
+    });
+}
+} // namespace
+
+std::optional<unsigned long> ChildProcessWebBrowser::readView (const Engine& engine)
+{
+    unsigned long windowId = 0;
+    size_t got = 0;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, engine.startMs);
+    while (got < sizeof (windowId))
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now >= end)
+            return 0;
+
+        pollfd fds[] = { { engine.output, POLLIN, 0 }, { engine.stop, POLLIN, 0 } };
+        const auto ready = ::poll (fds, 2, (int) (end - now));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return 0;
+        if (fds[1].revents != 0)
+            return std::nullopt;
+
+        const auto n = ::read (engine.output, reinterpret_cast<char*> (&windowId) + got, sizeof (windowId) - got);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (n <= 0)
+            return 0;
+        got += (size_t) n;
+    }
+    return windowId;
+}
+
+void ChildProcessWebBrowser::readMessages (Engine engine, std::weak_ptr<ChildProcessWebBrowser*> token)
+{
+    const auto windowId = readView (engine);
+    if (! windowId.has_value())
+        return;
+
+    if (*windowId == 0)
+    {
+        // Not reaped yet (only the message thread reaps, after joining this thread), so the
+        // process id is still the engine's.
+        ::kill (engine.pid, SIGKILL);
+        callOnBrowser (token, [] (ChildProcessWebBrowser& browser) { browser.engineDidNotStart(); });
+        return;
+    }
+
+    callOnBrowser (token, [id = *windowId] (ChildProcessWebBrowser& browser) { browser.embed (id); });
+
     FrameReader frames;
     char buffer[4096];
+    const int fd = engine.output, stopFd = engine.stop;
 
     for (;;)
     {
@@ -246,12 +290,7 @@ void ChildProcessWebBrowser::readMessages (int fd, int stopFd, std::weak_ptr<Chi
         juce::var params;
         while (frames.next (command, params))
         {
-            // Handed over without waiting: the message thread may never get to it.
-            juce::MessageManager::callAsync ([token, command, params]
-            {
-                if (auto alive = token.lock(); alive != nullptr && *alive != nullptr)
-                    (*alive)->handle (command, params);
-            });
+            callOnBrowser (token, [command, params] (ChildProcessWebBrowser& browser) { browser.handle (command, params); });
         }
 
         if (frames.broken)
@@ -287,9 +326,11 @@ void ChildProcessWebBrowser::endChild()
         return;
 
     // The child's reader would spin on the end of its input, so its input stays open until
-    // it has been reaped.
-    send ("quit", {});
-    if (! reapWithin (child, timing.quitMs))
+    // it has been reaped. An engine whose view has not come does not read its input yet.
+    const bool listening = viewReported;
+    if (listening)
+        send ("quit", {});
+    if (! listening || ! reapWithin (child, timing.quitMs))
     {
         ::kill (child, SIGTERM);
         if (! reapWithin (child, timing.terminateMs))

@@ -72,8 +72,15 @@ int runStandInEngine (const std::string& mode, int in, int out)
     const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 100, 100, 0, 0, 0xffffff);
     XFlush (display);
 
-    if (mode == "stubborn")
+    if (mode == "stubborn" || mode == "silent")
         std::signal (SIGTERM, SIG_IGN);
+
+    // Silent: never reports a view. Late: reports it only once the browser has sent a page.
+    if (mode == "silent")
+        for (;;)
+            ::pause();
+    if (mode == "late")
+        waitForInput (in, "goToURL");
 
     const unsigned long id = window;
     writeAll (out, &id, sizeof (id));
@@ -205,7 +212,7 @@ TEST_P (StandInEngine, ClosingThePageEndsTheEngineAndEveryThreadOfTheBrowserSoon
     const std::string mode = GetParam();
 
     auto browser = std::make_unique<ProductRegistrationBrowserComponent>();
-    ASSERT_TRUE (browser->isEngineRunning());
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser->isEngineRunning(); }, 60000));
     browser->goToAddress ("http://x/inapp");
 
     const auto engines = engineChildren();
@@ -252,7 +259,7 @@ TEST (StandInEngineView, AChangeOfTheEnginesWindowQueuedAsThePageClosesReachesNo
     auto browser = std::make_unique<ProductRegistrationBrowserComponent>();
     ::unsetenv (viewFileVariable);
     ::unsetenv (engineVariable);
-    ASSERT_TRUE (browser->isEngineRunning());
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser->isEngineRunning(); }, 60000));
     const auto window = (unsigned long) viewFile.loadFileAsString().getLargeIntValue();
     viewFile.deleteFile();
     ASSERT_NE (window, 0u);
@@ -302,6 +309,65 @@ TEST (StandInEngineMessages, NonAsciiTextIsReadWithinItsMessage)
     browser.goToURL ("http://x/go");
     ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser.loaded.size() >= 2; }, 60000));
     EXPECT_EQ (browser.loaded.joinIntoString (" | "), first + " | http://x/next");
+}
+
+TEST (StandInEngineStart, TheMessageThreadRunsWhileTheEngineStartsAndItsViewIsEmbeddedWhenReported)
+{
+    // This engine reports its view only after the browser has sent it a page, which a call
+    // on the message thread does: the engine cannot start while that thread waits for it.
+    ScopedEngine engine ("late");
+    ChildProcessWebBrowser::Timing timing;
+    timing.startMs = 30000;
+    RecordingBrowser browser (timing);
+    browser.setSize (300, 200);
+    EXPECT_FALSE (browser.isEngineRunning());
+    EXPECT_TRUE (browser.isEngineStarting());
+
+    juce::MessageManager::callAsync ([&browser] { browser.goToURL ("http://x/go"); });
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser.isEngineRunning(); }, 60000));
+    EXPECT_FALSE (browser.isEngineStarting());
+    ASSERT_EQ (browser.getNumChildComponents(), 1);
+    EXPECT_EQ (browser.getChildComponent (0)->getBounds(), browser.getLocalBounds());
+}
+
+/** An engine that never reports its view and ignores SIGTERM. */
+class SilentEngine : public ::testing::Test
+{
+protected:
+    SilentEngine() { std::thread ([] {}).join(); }
+
+    ScopedEngine engine { "silent" };
+    const int threadsBefore = threadCount();
+};
+
+TEST_F (SilentEngine, ClosingThePageWhileTheEngineStartsEndsItAtOnce)
+{
+    const auto started = std::chrono::steady_clock::now();
+    {
+        Watchdog watchdog (30);
+        RecordingBrowser browser;
+        EXPECT_TRUE (browser.isEngineStarting());
+        EXPECT_EQ (engineChildren().size(), 1u);
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - started).count();
+
+    EXPECT_LT (took, 5000) << "the page waited for the engine to start";
+    EXPECT_TRUE (engineChildren().empty());
+    EXPECT_EQ (threadCount(), threadsBefore);
+    testsupport::runMessageLoopFor (50);
+}
+
+TEST_F (SilentEngine, AnEngineThatDoesNotReportItsViewInTimeIsEnded)
+{
+    ChildProcessWebBrowser::Timing timing;
+    timing.startMs = 300;
+    RecordingBrowser browser (timing);
+
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! browser.isEngineStarting(); }, 60000));
+    EXPECT_FALSE (browser.isEngineRunning());
+    EXPECT_FALSE (browser.isReading());
+    EXPECT_TRUE (engineChildren().empty());
+    EXPECT_EQ (threadCount(), threadsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P (Behaviours, StandInEngine, ::testing::Values ("obedient", "gone", "stubborn"),

@@ -71,6 +71,7 @@ TEST (RegistrationBrowser, ARealPageShowingAFinishedRegistrationSetsTheFlag)
             return b;
         });
 
+    testsupport::runMessageLoopUntil ([&] { return ! browser->isEngineStarting(); }, 60000);
     if (! browser->isEngineRunning())
     {
         dialogue->detachOnClosed();
