@@ -1,5 +1,6 @@
 #include "app/registration/ChildProcessWebBrowser.h"
 
+#include "app/registration/EngineText.h"
 #include "platform/DebugOutput.h"
 #include "platform/ProcessStarter.h"
 #include "platform/StrictUtf8.h"
@@ -384,6 +385,13 @@ void ChildProcessWebBrowser::send (const juce::String& command, const juce::var&
 
 void ChildProcessWebBrowser::goToURL (const juce::String& url)
 {
+    errorPage = {};
+    load (url);
+}
+
+void ChildProcessWebBrowser::load (const juce::String& url)
+{
+    requestedURL = url;
     auto* params = new juce::DynamicObject();
     params->setProperty ("url", url);
     send ("goToURL", juce::var (params));
@@ -391,7 +399,7 @@ void ChildProcessWebBrowser::goToURL (const juce::String& url)
 
 void ChildProcessWebBrowser::handle (const juce::String& command, const juce::var& params)
 {
-    const auto url = params.getProperty ("url", {}).toString();
+    const auto url = EngineText::fromHost (params.getProperty ("url", {}).toString());
 
     if (command == "pageAboutToLoad")
     {
@@ -406,6 +414,17 @@ void ChildProcessWebBrowser::handle (const juce::String& command, const juce::va
     }
     else if (command == "pageFinishedLoading")
     {
+        loadedURL = url;
+        if (errorPage.isNotEmpty() && url != errorPage)
+        {
+            // The end of a failed load, or the engine's own error page in place of ours.
+            if (errorPageLoads < maxErrorPageLoads)
+            {
+                ++errorPageLoads;
+                load (errorPage);
+            }
+            return;
+        }
         pageFinishedLoading (url);
     }
     else if (command == "windowCloseRequest")
@@ -418,9 +437,18 @@ void ChildProcessWebBrowser::handle (const juce::String& command, const juce::va
     }
     else if (command == "pageLoadHadNetworkError")
     {
-        const auto error = params.getProperty ("error", "Unknown error").toString();
+        // The engine loads an error page of its own too (the host does not say the failure
+        // was handled); it and ours cancel each other, which is no error to show.
+        if (errorPage.isNotEmpty())
+            return;
+
+        const auto error = EngineText::fromHost (params.getProperty ("error", "Unknown error").toString());
         if (pageLoadHadNetworkError (error))
-            goToURL ("data:text/plain," + error);
+        {
+            errorPage = EngineText::plainTextPage (error);
+            errorPageLoads = 1;
+            load (errorPage);
+        }
     }
 }
 

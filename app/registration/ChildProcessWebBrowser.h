@@ -37,6 +37,12 @@ public:
 
     void goToURL (const juce::String& url);
 
+    /** The address last sent to the engine (an error page of this browser's included). */
+    const juce::String& getRequestedURL() const noexcept { return requestedURL; }
+
+    /** The page the engine last finished loading, whether or not it was reported. */
+    const juce::String& getLoadedURL() const noexcept { return loadedURL; }
+
     /** Ends the child and the reader thread; afterwards the browser shows a blank page.
         Message thread; may be called again. */
     void close();
@@ -55,7 +61,10 @@ public:
 
     virtual bool pageAboutToLoad (const juce::String& url);
     virtual void pageFinishedLoading (const juce::String& url);
-    /** Return true to show the error text in place of the page. */
+    /** Return true to show the error text in place of the page. From then until the next
+        goToURL, failed loads and the pages ending them are not reported: they are the
+        engine's own error page and this one cancelling each other, and when the engine's
+        page takes the place of this one, this one is loaded again. */
     virtual bool pageLoadHadNetworkError (const juce::String& error);
     virtual void windowCloseRequest();
     virtual void newWindowAttemptingToLoad (const juce::String& url);
@@ -81,6 +90,7 @@ private:
     bool start();
     void embed (unsigned long windowId);
     void engineDidNotStart();
+    void load (const juce::String& url);
     void send (const juce::String& command, const juce::var& params);
     void handle (const juce::String& command, const juce::var& params);
     void endChild();
@@ -95,6 +105,10 @@ private:
     std::thread reader;
     std::unique_ptr<juce::XEmbedComponent> view;
     bool viewReported = false;
+    juce::String requestedURL, loadedURL;
+    juce::String errorPage;        // while the error page is wanted
+    int errorPageLoads = 0;
+    static constexpr int maxErrorPageLoads = 5;
     std::shared_ptr<ChildProcessWebBrowser*> self;
 
     JUCE_DECLARE_NON_COPYABLE (ChildProcessWebBrowser)

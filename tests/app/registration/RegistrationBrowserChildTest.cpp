@@ -63,6 +63,66 @@ void waitForInput (int in, const std::string& text)
     }
 }
 
+/** Reads one message from the browser; false when the input ends. */
+bool readMessage (int in, juce::String& command, juce::String& url)
+{
+    auto readAll = [in] (void* data, size_t size) {
+        auto* bytes = static_cast<char*> (data);
+        while (size > 0)
+        {
+            const auto n = ::read (in, bytes, size);
+            if (n <= 0)
+                return false;
+            bytes += n;
+            size -= (size_t) n;
+        }
+        return true;
+    };
+
+    size_t length = 0;
+    if (! readAll (&length, sizeof (length)) || length > 1 << 20)
+        return false;
+    std::string json (length, '\0');
+    if (! readAll (json.data(), length))
+        return false;
+
+    const auto object = juce::JSON::fromString (json);
+    command = object.getProperty ("cmd", {}).toString();
+    url = object.getProperty ("params", {}).getProperty ("url", {}).toString();
+    return true;
+}
+
+/** Offline: every web address fails as WebKit's does through the host (its UTF-8 read one byte
+    per character, then JSON-escaped), and the failed load ends on the page before. The engine
+    loads an error page of its own too, and the first page the browser loads after the error
+    races with it: "cancel", the engine's page is cancelled by the browser's; "replace", the
+    engine's page comes after the browser's and takes its place. */
+void runOfflineEngine (const std::string& race, int in, int out)
+{
+    juce::String command, url, failed;
+    int pagesAfterTheError = 0;
+    while (readMessage (in, command, url) && command != "quit")
+    {
+        if (command != "goToURL")
+            continue;
+
+        if (url.startsWith ("http"))
+        {
+            failed = url;
+            sendMessage (out, R"({"cmd":"pageLoadHadNetworkError","params":{"error":"Error resolving \u00e2\u0080\u009cx.invalid\u00e2\u0080\u009d: Name or service not known"}})");
+            sendMessage (out, R"({"cmd":"pageFinishedLoading","params":{"url":"about:blank"}})");
+            continue;
+        }
+
+        const auto finished = R"({"cmd":"pageFinishedLoading","params":{"url":)" + juce::JSON::toString (url).toStdString() + "}}";
+        if (++pagesAfterTheError == 1 && race == "cancel")
+            sendMessage (out, R"({"cmd":"pageLoadHadNetworkError","params":{"error":"Load request cancelled"}})");
+        sendMessage (out, finished);
+        if (pagesAfterTheError == 1 && race == "replace")
+            sendMessage (out, R"({"cmd":"pageFinishedLoading","params":{"url":)" + juce::JSON::toString (failed).toStdString() + "}}");
+    }
+}
+
 /** The stand-in engine: reports a real (empty) X window as its view, then behaves as asked. */
 int runStandInEngine (const std::string& mode, int in, int out)
 {
@@ -98,6 +158,13 @@ int runStandInEngine (const std::string& mode, int in, int out)
     if (mode == "stubborn")
         for (;;)
             ::pause();
+
+    if (mode.rfind ("offline-", 0) == 0)
+    {
+        runOfflineEngine (mode.substr (8), in, out);
+        XCloseDisplay (display);
+        return 0;
+    }
 
     if (mode == "nonAscii")
     {
@@ -286,8 +353,13 @@ public:
     ~RecordingBrowser() override { close(); }
 
     void pageFinishedLoading (const juce::String& url) override { loaded.add (url); }
+    bool pageLoadHadNetworkError (const juce::String& error) override
+    {
+        errors.add (error);
+        return true;
+    }
 
-    juce::StringArray loaded;
+    juce::StringArray loaded, errors;
 };
 
 /** Sets the stand-in engine's behaviour for the browsers made while it exists. */
@@ -329,6 +401,32 @@ TEST (StandInEngineStart, TheMessageThreadRunsWhileTheEngineStartsAndItsViewIsEm
     ASSERT_EQ (browser.getNumChildComponents(), 1);
     EXPECT_EQ (browser.getChildComponent (0)->getBounds(), browser.getLocalBounds());
 }
+
+class OfflineEngine : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (OfflineEngine, ThePageEndsOnTheErrorAsReadableTextWhicheverWayTheErrorPagesRace)
+{
+    const std::string race = GetParam();
+    ScopedEngine engine (("offline-" + race).c_str());
+    RecordingBrowser browser;
+    browser.goToURL ("https://x.invalid/inapp");
+
+    const juce::String error (juce::CharPointer_UTF8 ("Error resolving \xe2\x80\x9cx.invalid\xe2\x80\x9d: Name or service not known"));
+    const auto errorPage = "data:text/plain;charset=utf-8," + juce::URL::addEscapeChars (error, true);
+
+    // Replaced, the error page is loaded again and shown once more.
+    const int shown = race == "replace" ? 2 : 1;
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser.loaded.size() >= shown; }, 60000));
+    for (const auto& page : browser.loaded)
+        EXPECT_EQ (page, errorPage) << "failed loads and the pages that end them are not reported";
+    EXPECT_EQ (browser.errors.joinIntoString (" | "), error) << "only the load's own error is";
+    EXPECT_EQ (browser.getLoadedURL(), errorPage);
+}
+
+INSTANTIATE_TEST_SUITE_P (Races, OfflineEngine, ::testing::Values ("cancel", "replace"),
+                          [] (const auto& race) { return std::string (race.param); });
 
 /** An engine that never reports its view and ignores SIGTERM. */
 class SilentEngine : public ::testing::Test
