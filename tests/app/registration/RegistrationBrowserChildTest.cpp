@@ -388,9 +388,7 @@ TEST (StandInEngineStart, TheMessageThreadRunsWhileTheEngineStartsAndItsViewIsEm
     // This engine reports its view only after the browser has sent it a page, which a call
     // on the message thread does: the engine cannot start while that thread waits for it.
     ScopedEngine engine ("late");
-    ChildProcessWebBrowser::Timing timing;
-    timing.startMs = 30000;
-    RecordingBrowser browser (timing);
+    RecordingBrowser browser;
     browser.setSize (300, 200);
     EXPECT_FALSE (browser.isEngineRunning());
     EXPECT_TRUE (browser.isEngineStarting());
@@ -440,16 +438,19 @@ protected:
 
 TEST_F (SilentEngine, ClosingThePageWhileTheEngineStartsEndsItAtOnce)
 {
+    ChildProcessWebBrowser::Timing timing;
+    timing.startMs = 60000;
     const auto started = std::chrono::steady_clock::now();
     {
-        Watchdog watchdog (30);
-        RecordingBrowser browser;
+        Watchdog watchdog (90);
+        RecordingBrowser browser (timing);
         EXPECT_TRUE (browser.isEngineStarting());
         EXPECT_EQ (engineChildren().size(), 1u);
     }
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - started).count();
 
-    EXPECT_LT (took, 5000) << "the page waited for the engine to start";
+    // Far within the start limit, however busy the machine.
+    EXPECT_LT (took, 20000) << "the page waited for the engine to start";
     EXPECT_TRUE (engineChildren().empty());
     EXPECT_EQ (threadCount(), threadsBefore);
     testsupport::runMessageLoopFor (50);
