@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,10 +155,20 @@ int ProcessStarter::startChild (const std::string& path, const std::vector<std::
         const auto argv = makeArgv (path, arguments);
         const long openMax = descriptorLimit();
 
+        // The child is tied to the thread that forks it: when that thread's process ends,
+        // however it ends, the kernel kills the child. The setting survives execv; a caller
+        // that ended before it was made is seen as a changed parent.
+        const pid_t caller = getpid();
         int report[2];
         const pid_t child = forkReporting (report, e);
         if (child == 0)
+        {
+            if (prctl (PR_SET_PDEATHSIG, SIGKILL) != 0)
+                reportAndExit (report[1], errno);
+            if (getppid() != caller)
+                _exit (127);
             execReporting (argv, openMax, keep, report[1]);
+        }
 
         if (child > 0)
         {

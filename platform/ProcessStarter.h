@@ -21,9 +21,11 @@ public:
     static bool start (const std::string& path, const std::vector<std::string>& arguments, int* error = nullptr);
 
     /** Starts the program as a child of this process that inherits, besides the standard
-        three, only the descriptors in keep (at the same numbers). Returns the child's process
-        id, which the caller must reap; -1 when the program could not be executed, with the
-        reason in error when it is given. Recorders are not asked. */
+        three, only the descriptors in keep (at the same numbers). The child does not outlive
+        the calling thread: when it ends (with its process, killed or crashed), the child is
+        killed, so call this from a thread that lives as long as the process. Returns the
+        child's process id, which the caller must reap; -1 when the program could not be
+        executed, with the reason in error when it is given. Recorders are not asked. */
     static int startChild (const std::string& path, const std::vector<std::string>& arguments,
                            const std::vector<int>& keep, int* error = nullptr);
 

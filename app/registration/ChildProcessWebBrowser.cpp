@@ -1,10 +1,13 @@
 #include "app/registration/ChildProcessWebBrowser.h"
 
+#include "app/registration/EngineText.h"
 #include "platform/DebugOutput.h"
 #include "platform/ProcessStarter.h"
+#include "platform/StrictUtf8.h"
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -101,7 +104,9 @@ public:
             if (pending.getSize() < sizeof (length) + length)
                 return false;
 
-            const juce::String json (juce::CharPointer_UTF8 (static_cast<const char*> (pending.getData()) + sizeof (length)), length);
+            // The length counts bytes; text that is no UTF-8 is no message.
+            const auto* text = static_cast<const char*> (pending.getData()) + sizeof (length);
+            const auto json = platform::StrictUtf8::isValid (text, length) ? juce::String::fromUTF8 (text, (int) length) : juce::String();
             pending.removeSection (0, sizeof (length) + length);
 
             const auto object = juce::JSON::fromString (json);
@@ -154,6 +159,7 @@ bool ChildProcessWebBrowser::start()
         return false;
     }
 
+    // Forked here, on the message thread: the child is killed when that thread ends.
     const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toStdString();
     const std::vector<std::string> arguments { "--juce-gtkwebkitfork-child", std::to_string (down[1]), std::to_string (up[1]) };
     const auto pid = platform::ProcessStarter::startChild (program, arguments, { down[1], up[1] });
@@ -163,40 +169,10 @@ bool ChildProcessWebBrowser::start()
     toChild = down[0];
     fromChild = up[0];
 
-    if (pid <= 0)
-    {
-        closeDescriptor (toChild);
-        closeDescriptor (fromChild);
-        return false;
-    }
-    child = pid;
+    if (pid > 0)
+        child = pid;
 
-    // The view's window id comes first; a child that does not report it in time is ended.
-    unsigned long windowId = 0;
-    size_t got = 0;
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timing.startMs;
-    while (got < sizeof (windowId))
-    {
-        const auto now = juce::Time::getMillisecondCounter();
-        if (now >= end)
-            break;
-
-        pollfd fd { fromChild, POLLIN, 0 };
-        const auto ready = ::poll (&fd, 1, (int) (end - now));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            break;
-
-        const auto n = ::read (fromChild, reinterpret_cast<char*> (&windowId) + got, sizeof (windowId) - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += (size_t) n;
-    }
-
-    if (got < sizeof (windowId) || windowId == 0 || ::pipe2 (stopPipe, O_CLOEXEC) != 0)
+    if (pid <= 0 || ::pipe2 (stopPipe, O_CLOEXEC) != 0)
     {
         endChild();
         closeDescriptor (toChild);
@@ -204,19 +180,91 @@ bool ChildProcessWebBrowser::start()
         return false;
     }
 
+    // The engine's view is awaited on the reader thread; the page stays blank until then.
     ::fcntl (fromChild, F_SETFL, ::fcntl (fromChild, F_GETFL) | O_NONBLOCK);
-    reader = std::thread (readMessages, fromChild, stopPipe[0], std::weak_ptr<ChildProcessWebBrowser*> (self));
-
-    view = std::make_unique<juce::XEmbedComponent> (windowId);
-    addAndMakeVisible (view.get());
-    resized();
+    reader = std::thread (readMessages, Engine { pid, fromChild, stopPipe[0], timing.startMs },
+                          std::weak_ptr<ChildProcessWebBrowser*> (self));
     return true;
 }
 
-void ChildProcessWebBrowser::readMessages (int fd, int stopFd, std::weak_ptr<ChildProcessWebBrowser*> token)
+void ChildProcessWebBrowser::embed (unsigned long windowId)
 {
+    viewReported = true;
+    view = std::make_unique<juce::XEmbedComponent> (windowId);
+    addAndMakeVisible (view.get());
+    resized();
+}
+
+void ChildProcessWebBrowser::engineDidNotStart()
+{
+    platform::DebugOutput::write ("The web browser's engine did not start");
+    close();
+}
+
+namespace
+{
+/** Runs the call on the message thread, provided the browser still exists then. */
+void callOnBrowser (std::weak_ptr<ChildProcessWebBrowser*> token, std::function<void (ChildProcessWebBrowser&)> call)
+{
+    // Handed over without waiting: the message thread may never get to it.
+    juce::MessageManager::callAsync ([token = std::move (token), call = std::move (call)]
+    {
+        if (auto alive = token.lock(); alive != nullptr && *alive != nullptr)
+            call (**alive);
+    });
+}
+} // namespace
+
+std::optional<unsigned long> ChildProcessWebBrowser::readView (const Engine& engine)
+{
+    unsigned long windowId = 0;
+    size_t got = 0;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, engine.startMs);
+    while (got < sizeof (windowId))
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now >= end)
+            return 0;
+
+        pollfd fds[] = { { engine.output, POLLIN, 0 }, { engine.stop, POLLIN, 0 } };
+        const auto ready = ::poll (fds, 2, (int) (end - now));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return 0;
+        if (fds[1].revents != 0)
+            return std::nullopt;
+
+        const auto n = ::read (engine.output, reinterpret_cast<char*> (&windowId) + got, sizeof (windowId) - got);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (n <= 0)
+            return 0;
+        got += (size_t) n;
+    }
+    return windowId;
+}
+
+void ChildProcessWebBrowser::readMessages (Engine engine, std::weak_ptr<ChildProcessWebBrowser*> token)
+{
+    const auto windowId = readView (engine);
+    if (! windowId.has_value())
+        return;
+
+    if (*windowId == 0)
+    {
+        // Not reaped yet (only the message thread reaps, after joining this thread), so the
+        // process id is still the engine's.
+        ::kill (engine.pid, SIGKILL);
+        callOnBrowser (token, [] (ChildProcessWebBrowser& browser) { browser.engineDidNotStart(); });
+        return;
+    }
+
+    callOnBrowser (token, [id = *windowId] (ChildProcessWebBrowser& browser) { browser.embed (id); });
+
     FrameReader frames;
     char buffer[4096];
+    const int fd = engine.output, stopFd = engine.stop;
 
     for (;;)
     {
@@ -243,12 +291,7 @@ void ChildProcessWebBrowser::readMessages (int fd, int stopFd, std::weak_ptr<Chi
         juce::var params;
         while (frames.next (command, params))
         {
-            // Handed over without waiting: the message thread may never get to it.
-            juce::MessageManager::callAsync ([token, command, params]
-            {
-                if (auto alive = token.lock(); alive != nullptr && *alive != nullptr)
-                    (*alive)->handle (command, params);
-            });
+            callOnBrowser (token, [command, params] (ChildProcessWebBrowser& browser) { browser.handle (command, params); });
         }
 
         if (frames.broken)
@@ -284,9 +327,11 @@ void ChildProcessWebBrowser::endChild()
         return;
 
     // The child's reader would spin on the end of its input, so its input stays open until
-    // it has been reaped.
-    send ("quit", {});
-    if (! reapWithin (child, timing.quitMs))
+    // it has been reaped. An engine whose view has not come does not read its input yet.
+    const bool listening = viewReported;
+    if (listening)
+        send ("quit", {});
+    if (! listening || ! reapWithin (child, timing.quitMs))
     {
         ::kill (child, SIGTERM);
         if (! reapWithin (child, timing.terminateMs))
@@ -340,6 +385,13 @@ void ChildProcessWebBrowser::send (const juce::String& command, const juce::var&
 
 void ChildProcessWebBrowser::goToURL (const juce::String& url)
 {
+    errorPage = {};
+    load (url);
+}
+
+void ChildProcessWebBrowser::load (const juce::String& url)
+{
+    requestedURL = url;
     auto* params = new juce::DynamicObject();
     params->setProperty ("url", url);
     send ("goToURL", juce::var (params));
@@ -347,7 +399,7 @@ void ChildProcessWebBrowser::goToURL (const juce::String& url)
 
 void ChildProcessWebBrowser::handle (const juce::String& command, const juce::var& params)
 {
-    const auto url = params.getProperty ("url", {}).toString();
+    const auto url = EngineText::fromHost (params.getProperty ("url", {}).toString());
 
     if (command == "pageAboutToLoad")
     {
@@ -362,6 +414,17 @@ void ChildProcessWebBrowser::handle (const juce::String& command, const juce::va
     }
     else if (command == "pageFinishedLoading")
     {
+        loadedURL = url;
+        if (errorPage.isNotEmpty() && url != errorPage)
+        {
+            // The end of a failed load, or the engine's own error page in place of ours.
+            if (errorPageLoads < maxErrorPageLoads)
+            {
+                ++errorPageLoads;
+                load (errorPage);
+            }
+            return;
+        }
         pageFinishedLoading (url);
     }
     else if (command == "windowCloseRequest")
@@ -374,9 +437,18 @@ void ChildProcessWebBrowser::handle (const juce::String& command, const juce::va
     }
     else if (command == "pageLoadHadNetworkError")
     {
-        const auto error = params.getProperty ("error", "Unknown error").toString();
+        // The engine loads an error page of its own too (the host does not say the failure
+        // was handled); it and ours cancel each other, which is no error to show.
+        if (errorPage.isNotEmpty())
+            return;
+
+        const auto error = EngineText::fromHost (params.getProperty ("error", "Unknown error").toString());
         if (pageLoadHadNetworkError (error))
-            goToURL ("data:text/plain," + error);
+        {
+            errorPage = EngineText::plainTextPage (error);
+            errorPageLoads = 1;
+            load (errorPage);
+        }
     }
 }
 

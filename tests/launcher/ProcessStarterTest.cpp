@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 using platform::ProcessStarter;
 
@@ -32,6 +38,29 @@ protected:
     juce::File root;
     std::unique_ptr<launchertest::ProbeFolder> probes;
 };
+
+/** Whether the process has ended: gone, or a zombie that nobody has reaped yet. */
+bool hasEnded (int pid)
+{
+    std::ifstream stat ("/proc/" + std::to_string (pid) + "/stat");
+    std::string line;
+    if (! std::getline (stat, line))
+        return true;
+    const auto close = line.rfind (')');
+    return close == std::string::npos || line.compare (close, 3, ") Z") == 0;
+}
+
+/** Bounded only against a hang. */
+bool waitUntil (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 6000; ++i)
+    {
+        if (condition())
+            return true;
+        juce::Thread::sleep (10);
+    }
+    return condition();
+}
 } // namespace
 
 TEST_F (ProcessStarterTest, ArgumentsArriveAsOneArrayWithoutAShell)
@@ -99,6 +128,39 @@ TEST_F (ProcessStarterTest, ReportsWhatCannotBeExecuted)
 
     int status = 0;
     EXPECT_EQ (waitpid (-1, &status, WNOHANG), -1) << "a failed start is reaped too";
+}
+
+TEST_F (ProcessStarterTest, AChildIsKilledWhenItsCallerIsKilled)
+{
+    // The caller, a program of its own, starts a long sleep as its child and tells its pid.
+    int out[2];
+    ASSERT_EQ (pipe2 (out, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_adddup2 (&actions, out[1], 1);
+    const char* argv[] = { KIV_CHILD_STARTER_PROBE, "/bin/sleep", "600", nullptr };
+    pid_t caller = -1;
+    const auto spawned = posix_spawn (&caller, argv[0], &actions, nullptr, const_cast<char**> (argv), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    close (out[1]);
+    ASSERT_EQ (spawned, 0);
+
+    std::string line;
+    char c = 0;
+    pollfd readable { out[0], POLLIN, 0 };
+    while (poll (&readable, 1, 60000) == 1 && read (out[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close (out[0]);
+    const int child = std::atoi (line.c_str());
+    ASSERT_GT (child, 0) << "the caller did not start its child";
+    EXPECT_FALSE (hasEnded (child));
+
+    kill (caller, SIGKILL);
+    waitpid (caller, nullptr, 0);
+
+    EXPECT_TRUE (waitUntil ([child] { return hasEnded (child); })) << "the child outlived its caller";
+    if (! hasEnded (child))
+        kill (child, SIGKILL);
 }
 
 TEST_F (ProcessStarterTest, ARecorderReceivesTheRequestInsteadOfAStart)

@@ -427,6 +427,43 @@ TEST_F (FirstRun, EveryQuitWithTheRegistrationPageOpenEndsTheProgramAndItsBrowse
     }
 }
 
+TEST_F (FirstRun, KilledWithTheRegistrationPageOpenItLeavesNoEngineBehind)
+{
+    // The engine (the program started again) and WebKit's processes that it started, of this run.
+    auto enginesAndWebKit = [] (Run& run) {
+        const auto ourRuntime = ("XDG_RUNTIME_DIR=" + run.folders.runtime().getFullPathName()).toStdString();
+        std::vector<int> found;
+        for (const auto& entry : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+        {
+            std::ifstream commandLine (entry.getChildFile ("cmdline").getFullPathName().toStdString());
+            std::string all;
+            std::getline (commandLine, all, '\n');
+            if (all.find ("--juce-gtkwebkitfork-child") == std::string::npos && all.find ("WebKit") == std::string::npos)
+                continue;
+
+            std::ifstream variables (entry.getChildFile ("environ").getFullPathName().toStdString());
+            std::string variable;
+            while (std::getline (variables, variable, '\0'))
+                if (variable == ourRuntime)
+                    found.push_back (entry.getFileName().getIntValue());
+        }
+        return found;
+    };
+
+    auto run = start();
+    ASSERT_TRUE (waitForWindow (*run, "Register Product Dialogue")) << run->output();
+    // The engine and at least one process of WebKit's run.
+    ASSERT_TRUE (ProgramRun::runUntil ([&] { return enginesAndWebKit (*run).size() >= 2; }, 60000)) << run->output();
+
+    run->program->signal (SIGKILL);
+    run->program->waitForExit();
+
+    EXPECT_TRUE (ProgramRun::runUntil ([&] { return enginesAndWebKit (*run).empty(); }, 60000));
+    for (int pid : enginesAndWebKit (*run))
+        ::kill (pid, SIGKILL);
+    sim.unplug (run->serial);
+}
+
 TEST_F (ProgramRun, WithoutInterfaceOrNotificationAreaItSaysThatItWaits)
 {
     const auto waiting = "No KIV interface connected: waiting for one; Ctrl+C to quit\n";

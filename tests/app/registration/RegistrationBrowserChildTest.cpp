@@ -49,6 +49,80 @@ void sendMessage (int fd, const std::string& json)
     writeAll (fd, json.data(), json.size());
 }
 
+/** Reads the input until it holds the text (or ends). */
+void waitForInput (int in, const std::string& text)
+{
+    std::string received;
+    char buffer[512];
+    while (received.find (text) == std::string::npos)
+    {
+        const auto n = ::read (in, buffer, sizeof (buffer));
+        if (n <= 0)
+            return;
+        received.append (buffer, (size_t) n);
+    }
+}
+
+/** Reads one message from the browser; false when the input ends. */
+bool readMessage (int in, juce::String& command, juce::String& url)
+{
+    auto readAll = [in] (void* data, size_t size) {
+        auto* bytes = static_cast<char*> (data);
+        while (size > 0)
+        {
+            const auto n = ::read (in, bytes, size);
+            if (n <= 0)
+                return false;
+            bytes += n;
+            size -= (size_t) n;
+        }
+        return true;
+    };
+
+    size_t length = 0;
+    if (! readAll (&length, sizeof (length)) || length > 1 << 20)
+        return false;
+    std::string json (length, '\0');
+    if (! readAll (json.data(), length))
+        return false;
+
+    const auto object = juce::JSON::fromString (json);
+    command = object.getProperty ("cmd", {}).toString();
+    url = object.getProperty ("params", {}).getProperty ("url", {}).toString();
+    return true;
+}
+
+/** Offline: every web address fails as WebKit's does through the host (its UTF-8 read one byte
+    per character, then JSON-escaped), and the failed load ends on the page before. The engine
+    loads an error page of its own too, and the first page the browser loads after the error
+    races with it: "cancel", the engine's page is cancelled by the browser's; "replace", the
+    engine's page comes after the browser's and takes its place. */
+void runOfflineEngine (const std::string& race, int in, int out)
+{
+    juce::String command, url, failed;
+    int pagesAfterTheError = 0;
+    while (readMessage (in, command, url) && command != "quit")
+    {
+        if (command != "goToURL")
+            continue;
+
+        if (url.startsWith ("http"))
+        {
+            failed = url;
+            sendMessage (out, R"({"cmd":"pageLoadHadNetworkError","params":{"error":"Error resolving \u00e2\u0080\u009cx.invalid\u00e2\u0080\u009d: Name or service not known"}})");
+            sendMessage (out, R"({"cmd":"pageFinishedLoading","params":{"url":"about:blank"}})");
+            continue;
+        }
+
+        const auto finished = R"({"cmd":"pageFinishedLoading","params":{"url":)" + juce::JSON::toString (url).toStdString() + "}}";
+        if (++pagesAfterTheError == 1 && race == "cancel")
+            sendMessage (out, R"({"cmd":"pageLoadHadNetworkError","params":{"error":"Load request cancelled"}})");
+        sendMessage (out, finished);
+        if (pagesAfterTheError == 1 && race == "replace")
+            sendMessage (out, R"({"cmd":"pageFinishedLoading","params":{"url":)" + juce::JSON::toString (failed).toStdString() + "}}");
+    }
+}
+
 /** The stand-in engine: reports a real (empty) X window as its view, then behaves as asked. */
 int runStandInEngine (const std::string& mode, int in, int out)
 {
@@ -58,8 +132,15 @@ int runStandInEngine (const std::string& mode, int in, int out)
     const auto window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 100, 100, 0, 0, 0xffffff);
     XFlush (display);
 
-    if (mode == "stubborn")
+    if (mode == "stubborn" || mode == "silent")
         std::signal (SIGTERM, SIG_IGN);
+
+    // Silent: never reports a view. Late: reports it only once the browser has sent a page.
+    if (mode == "silent")
+        for (;;)
+            ::pause();
+    if (mode == "late")
+        waitForInput (in, "goToURL");
 
     const unsigned long id = window;
     writeAll (out, &id, sizeof (id));
@@ -78,18 +159,34 @@ int runStandInEngine (const std::string& mode, int in, int out)
         for (;;)
             ::pause();
 
-    // Well-behaved: ends when asked to quit (or when its input ends).
-    std::string received;
-    char buffer[512];
-    for (;;)
+    if (mode.rfind ("offline-", 0) == 0)
     {
-        const auto n = ::read (in, buffer, sizeof (buffer));
-        if (n <= 0)
-            break;
-        received.append (buffer, (size_t) n);
-        if (received.find ("\"quit\"") != std::string::npos)
-            break;
+        runOfflineEngine (mode.substr (8), in, out);
+        XCloseDisplay (display);
+        return 0;
     }
+
+    if (mode == "nonAscii")
+    {
+        // Alone at first, so nothing follows it in the reader's buffer.
+        sendMessage (out, "{\"cmd\":\"pageFinishedLoading\",\"params\":{\"url\":\"http://x/\u00dcn\u00efc\u00f6d\u00e9 \u20ac\"}}");
+        waitForInput (in, "goToURL");
+
+        // A message cut short (no JSON alone) that the first bytes of the next one, a length
+        // of 0x7d7d, would complete: "}}". Read as characters, its one three-byte character
+        // would take those two bytes in.
+        std::string next = R"({"cmd":"pageFinishedLoading","params":{"url":"http://x/next"}})";
+        next.resize (0x7d7d, ' ');
+        const std::string cut = "{\"cmd\":\"pageFinishedLoading\",\"params\":{\"url\":\"http://x/\u20ac\"";
+        std::string both;
+        const size_t lengths[] = { cut.size(), next.size() };
+        both.append (reinterpret_cast<const char*> (&lengths[0]), sizeof (size_t)).append (cut);
+        both.append (reinterpret_cast<const char*> (&lengths[1]), sizeof (size_t)).append (next);
+        writeAll (out, both.data(), both.size());
+    }
+
+    // Well-behaved: ends when asked to quit (or when its input ends).
+    waitForInput (in, "\"quit\"");
     XCloseDisplay (display);
     return 0;
 }
@@ -182,7 +279,7 @@ TEST_P (StandInEngine, ClosingThePageEndsTheEngineAndEveryThreadOfTheBrowserSoon
     const std::string mode = GetParam();
 
     auto browser = std::make_unique<ProductRegistrationBrowserComponent>();
-    ASSERT_TRUE (browser->isEngineRunning());
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser->isEngineRunning(); }, 60000));
     browser->goToAddress ("http://x/inapp");
 
     const auto engines = engineChildren();
@@ -229,7 +326,7 @@ TEST (StandInEngineView, AChangeOfTheEnginesWindowQueuedAsThePageClosesReachesNo
     auto browser = std::make_unique<ProductRegistrationBrowserComponent>();
     ::unsetenv (viewFileVariable);
     ::unsetenv (engineVariable);
-    ASSERT_TRUE (browser->isEngineRunning());
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser->isEngineRunning(); }, 60000));
     const auto window = (unsigned long) viewFile.loadFileAsString().getLargeIntValue();
     viewFile.deleteFile();
     ASSERT_NE (window, 0u);
@@ -246,6 +343,130 @@ TEST (StandInEngineView, AChangeOfTheEnginesWindowQueuedAsThePageClosesReachesNo
 
     testsupport::runMessageLoopFor (100);
     EXPECT_TRUE (engineChildren().empty());
+}
+
+/** A browser that records the pages it is told have loaded. */
+class RecordingBrowser : public ChildProcessWebBrowser
+{
+public:
+    using ChildProcessWebBrowser::ChildProcessWebBrowser;
+    ~RecordingBrowser() override { close(); }
+
+    void pageFinishedLoading (const juce::String& url) override { loaded.add (url); }
+    bool pageLoadHadNetworkError (const juce::String& error) override
+    {
+        errors.add (error);
+        return true;
+    }
+
+    juce::StringArray loaded, errors;
+};
+
+/** Sets the stand-in engine's behaviour for the browsers made while it exists. */
+struct ScopedEngine
+{
+    explicit ScopedEngine (const char* mode) { ::setenv (engineVariable, mode, 1); }
+    ~ScopedEngine() { ::unsetenv (engineVariable); }
+};
+
+TEST (StandInEngineMessages, NonAsciiTextIsReadWithinItsMessage)
+{
+    ScopedEngine engine ("nonAscii");
+    RecordingBrowser browser;
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser.loaded.size() == 1; }, 60000));
+    const juce::String first (juce::CharPointer_UTF8 ("http://x/\xc3\x9c" "n\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9 \xe2\x82\xac"));
+    EXPECT_EQ (browser.loaded[0], first);
+
+    // The message cut short is dropped; the one after it arrives whole.
+    browser.goToURL ("http://x/go");
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser.loaded.size() >= 2; }, 60000));
+    EXPECT_EQ (browser.loaded.joinIntoString (" | "), first + " | http://x/next");
+}
+
+TEST (StandInEngineStart, TheMessageThreadRunsWhileTheEngineStartsAndItsViewIsEmbeddedWhenReported)
+{
+    // This engine reports its view only after the browser has sent it a page, which a call
+    // on the message thread does: the engine cannot start while that thread waits for it.
+    ScopedEngine engine ("late");
+    RecordingBrowser browser;
+    browser.setSize (300, 200);
+    EXPECT_FALSE (browser.isEngineRunning());
+    EXPECT_TRUE (browser.isEngineStarting());
+
+    juce::MessageManager::callAsync ([&browser] { browser.goToURL ("http://x/go"); });
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser.isEngineRunning(); }, 60000));
+    EXPECT_FALSE (browser.isEngineStarting());
+    ASSERT_EQ (browser.getNumChildComponents(), 1);
+    EXPECT_EQ (browser.getChildComponent (0)->getBounds(), browser.getLocalBounds());
+}
+
+class OfflineEngine : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (OfflineEngine, ThePageEndsOnTheErrorAsReadableTextWhicheverWayTheErrorPagesRace)
+{
+    const std::string race = GetParam();
+    ScopedEngine engine (("offline-" + race).c_str());
+    RecordingBrowser browser;
+    browser.goToURL ("https://x.invalid/inapp");
+
+    const juce::String error (juce::CharPointer_UTF8 ("Error resolving \xe2\x80\x9cx.invalid\xe2\x80\x9d: Name or service not known"));
+    const auto errorPage = "data:text/plain;charset=utf-8," + juce::URL::addEscapeChars (error, true);
+
+    // Replaced, the error page is loaded again and shown once more.
+    const int shown = race == "replace" ? 2 : 1;
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser.loaded.size() >= shown; }, 60000));
+    for (const auto& page : browser.loaded)
+        EXPECT_EQ (page, errorPage) << "failed loads and the pages that end them are not reported";
+    EXPECT_EQ (browser.errors.joinIntoString (" | "), error) << "only the load's own error is";
+    EXPECT_EQ (browser.getLoadedURL(), errorPage);
+}
+
+INSTANTIATE_TEST_SUITE_P (Races, OfflineEngine, ::testing::Values ("cancel", "replace"),
+                          [] (const auto& race) { return std::string (race.param); });
+
+/** An engine that never reports its view and ignores SIGTERM. */
+class SilentEngine : public ::testing::Test
+{
+protected:
+    SilentEngine() { std::thread ([] {}).join(); }
+
+    ScopedEngine engine { "silent" };
+    const int threadsBefore = threadCount();
+};
+
+TEST_F (SilentEngine, ClosingThePageWhileTheEngineStartsEndsItAtOnce)
+{
+    ChildProcessWebBrowser::Timing timing;
+    timing.startMs = 60000;
+    const auto started = std::chrono::steady_clock::now();
+    {
+        Watchdog watchdog (90);
+        RecordingBrowser browser (timing);
+        EXPECT_TRUE (browser.isEngineStarting());
+        EXPECT_EQ (engineChildren().size(), 1u);
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - started).count();
+
+    // Far within the start limit, however busy the machine.
+    EXPECT_LT (took, 20000) << "the page waited for the engine to start";
+    EXPECT_TRUE (engineChildren().empty());
+    EXPECT_EQ (threadCount(), threadsBefore);
+    testsupport::runMessageLoopFor (50);
+}
+
+TEST_F (SilentEngine, AnEngineThatDoesNotReportItsViewInTimeIsEnded)
+{
+    ChildProcessWebBrowser::Timing timing;
+    timing.startMs = 300;
+    RecordingBrowser browser (timing);
+
+    EXPECT_TRUE (testsupport::runMessageLoopUntil ([&] { return ! browser.isEngineStarting(); }, 60000));
+    EXPECT_FALSE (browser.isEngineRunning());
+    EXPECT_FALSE (browser.isReading());
+    EXPECT_TRUE (engineChildren().empty());
+    EXPECT_EQ (threadCount(), threadsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P (Behaviours, StandInEngine, ::testing::Values ("obedient", "gone", "stubborn"),

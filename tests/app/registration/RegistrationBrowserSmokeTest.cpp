@@ -1,14 +1,10 @@
 // The registration page in the real embedded browser, loading a page from the loopback
-// server at an address that shows a finished registration.
-//
-// This program has a main of its own, which does what the application's framework entry point
-// does: it counts as a standalone application, so the browser starts this program again with
-// "--juce-gtkwebkitfork-child" for WebKit, and the main hands that straight to the framework.
+// server at an address that shows a finished registration. The program's main is
+// RealEngineTestMain.cpp.
 
 #include "app/registration/ProductRegistrationBrowserComponent.h"
 #include "app/registration/ProductRegistrationDialogue.h"
 #include "tests/support/HttpTestServer.h"
-#include "tests/app/registration/BrowserTestMain.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +12,6 @@
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cstring>
-
-namespace juce
-{
-extern int juce_gtkWebkitMain (int argc, const char* argv[]);
-}
-
-// The browser's child process (this program started again) leaves what GTK, GLib, D-Bus and
-// fontconfig allocate for the life of a process; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n"
-           "leak:libgio-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libwebkit2gtk-4.0.so\n";
-}
 
 namespace
 {
@@ -71,6 +52,7 @@ TEST (RegistrationBrowser, ARealPageShowingAFinishedRegistrationSetsTheFlag)
             return b;
         });
 
+    testsupport::runMessageLoopUntil ([&] { return ! browser->isEngineStarting(); }, 60000);
     if (! browser->isEngineRunning())
     {
         dialogue->detachOnClosed();
@@ -102,11 +84,3 @@ TEST (RegistrationBrowser, ARealPageShowingAFinishedRegistrationSetsTheFlag)
     ::unsetenv ("KIV_REGISTRATION_BASE_ADDRESS");
 }
 } // namespace
-
-int main (int argc, char** argv)
-{
-    if (argc >= 2 && std::strcmp (argv[1], "--juce-gtkwebkitfork-child") == 0)
-        return juce::juce_gtkWebkitMain (argc, const_cast<const char**> (argv));
-
-    return testsupport::runBrowserTests (argc, argv);
-}
