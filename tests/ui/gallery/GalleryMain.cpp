@@ -125,8 +125,7 @@ int main (int argc, char** argv)
                 }
                 if (component->getBounds().isEmpty())
                     component->setSize (400, 300);
-                if (context.settleMs > 0)
-                    juce::MessageManager::getInstance()->runDispatchLoopUntil (context.settleMs);
+                context.settleNow();
 
                 const auto image = gallery::snapshot (*component);
                 const auto file = outFolder.getChildFile (look.name).getChildFile (page.name + ".png");
