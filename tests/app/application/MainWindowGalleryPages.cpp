@@ -4,9 +4,11 @@
 #include "app/WindowManager.h"
 #include "app/presets/PresetStore.h"
 #include "models/ProductDictionary.h"
+#include "models/TessmarInterface.h"
 #include "products/ProductDefinition.h"
 #include "products/ProductFactories.h"
 #include "sim/KivSimHooks.h"
+#include "tests/support/StillMeters.h"
 #include "tests/ui/gallery/Gallery.h"
 
 #include <cstdlib>
@@ -44,10 +46,15 @@ public:
 
             if (manager.openWindow (0, false))
             {
-                // A few polls for the meters, then the meters' own ticks.
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-                context.tick (20);
+                // The window's opening (the master section slides in, its titles fade), then its
+                // meters at rest on levels the interface holds.
                 auto* window = manager.getWindow (0);
+                auto* mixer = manager.getDeviceObject() != nullptr ? manager.getDeviceObject()->getMixerModel() : nullptr;
+                if (mixer != nullptr)
+                    testsupport::holdMixerLevels (serial.toStdString(), *mixer);
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+                if (mixer != nullptr)
+                    testsupport::settleMeters (*mixer, *window);
                 picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
             }
             manager.closeAllWindows();

@@ -66,6 +66,14 @@ void Context::tick (int n) const
         MeterTimer::getInstance()->timerCallback();
 }
 
+void Context::settleNow()
+{
+    if (settleMs > 0)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
+    for (auto& step : lastSteps)
+        step();
+}
+
 std::vector<Page> pages() { return sortedByName (pageList()); }
 std::vector<Look> looks() { return sortedByName (lookList()); }
 

@@ -15,11 +15,14 @@
     A page is built after its look became the default look; it sizes itself (400 by 300
     when it does not) and may move its meters with Context::tick. Every page is drawn on its
     look's window background; a page that animates as it opens asks for the message loop to
-    run with Context::settle before it is drawn. */
+    run with Context::settle before it is drawn, and for steps after it with
+    Context::whenSettled. */
 namespace gallery
 {
 struct Context
 {
+    Context (juce::String nameOfLook, juce::LookAndFeel& lookToUse) : lookName (std::move (nameOfLook)), look (lookToUse) {}
+
     juce::String lookName;
     juce::LookAndFeel& look;
 
@@ -30,7 +33,16 @@ struct Context
         its opening animations (slides, fades) have finished when it is drawn. */
     void settle (int milliseconds) { settleMs = juce::jmax (settleMs, milliseconds); }
 
+    /** Asks for a last step just before the page is drawn, after the message loop ran: for what
+        the page's timers would otherwise leave in motion (meters brought to rest). */
+    void whenSettled (std::function<void()> step) { lastSteps.push_back (std::move (step)); }
+
+    /** What happens between making a page and drawing it: the message loop for the time asked,
+        then the last steps. */
+    void settleNow();
+
     int settleMs = 0;
+    std::vector<std::function<void()>> lastSteps;
 };
 
 /** The colour a look's windows are painted with: its own background colour where the look

@@ -1,6 +1,6 @@
 // ui_gallery: draws every registered page in every registered look to
 // <out>/<look>/<page>.png. Options: --out folder, --look name (or names separated by commas),
-// --page name prefix.
+// --page name prefix; --help, or anything else, prints the usage and draws nothing.
 
 #include "tests/ui/gallery/Gallery.h"
 #include "ui/look/FontCaches.h"
@@ -17,10 +17,49 @@ namespace
 // another process's window vanishing while a window list is walked on the shared display).
 int ignoreXError (Display*, XErrorEvent*) { return 0; }
 
-juce::String option (const juce::StringArray& args, const juce::String& name, const juce::String& fallback)
+const char* const usage = "usage: ui_gallery [--out folder] [--look name[,name...]] [--page prefix]\n"
+                          "Draws every registered page in every registered look to <folder>/<look>/<page>.png.\n"
+                          "  --out folder   where the pictures go (default " KIV_GALLERY_DIR ")\n"
+                          "  --look names   only these looks, separated by commas\n"
+                          "  --page prefix  only the pages whose names begin with prefix\n"
+                          "  --help         this text\n";
+
+struct Options
 {
-    const auto i = args.indexOf (name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+    juce::String out { KIV_GALLERY_DIR };
+    juce::StringArray looks;
+    juce::String pagePrefix;
+};
+
+/** The options of the command line; false (with the reason, empty for --help) when it is not
+    a run: an unknown option or argument, or an option without its value. */
+bool parse (const juce::StringArray& args, Options& options, juce::String& error)
+{
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& name = args[i];
+        if (name == "--help")
+            return false;
+        if (name != "--out" && name != "--look" && name != "--page")
+        {
+            error = "unknown argument " + name;
+            return false;
+        }
+        if (i + 1 >= args.size() || args[i + 1].startsWith ("--"))
+        {
+            error = name + " needs a value";
+            return false;
+        }
+
+        const auto& value = args[++i];
+        if (name == "--out")
+            options.out = value;
+        else if (name == "--look")
+            options.looks = juce::StringArray::fromTokens (value, ",", "");
+        else
+            options.pagePrefix = value;
+    }
+    return true;
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)
@@ -39,9 +78,21 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);
 
-    const juce::File outFolder (juce::File::getCurrentWorkingDirectory().getChildFile (option (args, "--out", KIV_GALLERY_DIR)));
-    const auto lookFilter = juce::StringArray::fromTokens (option (args, "--look", {}), ",", "");
-    const auto pageFilter = option (args, "--page", {});
+    Options options;
+    juce::String error;
+    if (! parse (args, options, error))
+    {
+        // Not a run: nothing is drawn or written.
+        if (error.isEmpty())
+            std::cout << usage;
+        else
+            std::cerr << "ui_gallery: " << error << "\n" << usage;
+        return 2;
+    }
+
+    const juce::File outFolder (juce::File::getCurrentWorkingDirectory().getChildFile (options.out));
+    const auto& lookFilter = options.looks;
+    const auto& pageFilter = options.pagePrefix;
 
     XSetErrorHandler (ignoreXError);
 
@@ -74,8 +125,7 @@ int main (int argc, char** argv)
                 }
                 if (component->getBounds().isEmpty())
                     component->setSize (400, 300);
-                if (context.settleMs > 0)
-                    juce::MessageManager::getInstance()->runDispatchLoopUntil (context.settleMs);
+                context.settleNow();
 
                 const auto image = gallery::snapshot (*component);
                 const auto file = outFolder.getChildFile (look.name).getChildFile (page.name + ".png");

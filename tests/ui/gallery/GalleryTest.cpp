@@ -1,7 +1,9 @@
 // The gallery draws pages as a user sees them: on their look's window background, after their
-// opening animations, with the menus as real popup menus.
+// opening animations, with the menus as real popup menus and the meters at rest on levels the
+// interface holds.
 
 #include "tests/ui/gallery/Gallery.h"
+#include "tests/support/StillMeters.h"
 #include "ui/look/FontCaches.h"
 #include "ui/panels/MasterSectionComponent.h"
 #include "ui/widgets/MeterTimer.h"
@@ -27,8 +29,8 @@ public:
         for (auto& page : gallery::pages())
             if (page.name == pageName)
                 component = page.make (*context);
-        if (component != nullptr && context->settleMs > 0)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (context->settleMs);
+        if (component != nullptr)
+            context->settleNow();
     }
 
     ~GalleryPage()
@@ -54,6 +56,14 @@ Type* findDescendant (juce::Component& parent)
             return found;
     }
     return nullptr;
+}
+
+template <class Type>
+std::vector<Type*> findDescendants (juce::Component& parent)
+{
+    std::vector<Type*> found;
+    testsupport::findAll (parent, found);
+    return found;
 }
 } // namespace
 
@@ -117,4 +127,73 @@ TEST (GalleryPictures, MenusAreRealPopupMenusInsideThePage)
     }
     // File, View, Setup, Help, the Setup menu's four submenus and the notification-area menu.
     EXPECT_EQ (menus, 9);
+}
+
+TEST (GalleryPictures, MetersRestOnHeldLevelsThatTheirLabelsName)
+{
+    for (auto* name : { "panels/mixer-kiv16", "panels/mixer-kiv8-load-preset", "panels/sections-kiv16", "panels/sections-kiv8-artist-mix",
+                        "panels/strips" })
+    {
+        SCOPED_TRACE (name);
+        GalleryPage page ("product", name);
+        ASSERT_NE (page.component, nullptr);
+
+        const auto meters = findDescendants<ModernCombinedMeterComponent> (*page.component);
+        ASSERT_FALSE (meters.empty());
+        int lit = 0;
+        for (auto* meter : meters)
+        {
+            const auto& bar = meter->getMeter();
+            const auto shown = bar.getShownLevel();
+            EXPECT_EQ (meter->getLevelLabel().getText(), juce::String ((int) shown)) << meter->getChannelName();
+            EXPECT_EQ (bar.getPeakLevel(), shown) << "the peak at rest on the level";
+            lit += shown > ModernMeterComponent::floorDb && bar.getLevelPixels() > 0 ? 1 : 0;
+        }
+        EXPECT_EQ (lit, (int) meters.size()) << "every bar shows its level";
+
+        // A level history full of one level.
+        for (auto* history : findDescendants<HistoryMeter> (*page.component))
+        {
+            ASSERT_EQ ((int) history->getHistory().size(), history->getEntryLimit());
+            for (auto& entry : history->getHistory())
+                EXPECT_EQ (entry.level, history->getHistory().front().level);
+            EXPECT_GT (history->getHistory().front().level, 0.5f);
+        }
+    }
+}
+
+TEST (GalleryPictures, AMetersBarIsLitUpToItsLevel)
+{
+    GalleryPage page ("product", "panels/mixer-kiv16");
+    ASSERT_NE (page.component, nullptr);
+    const auto picture = gallery::snapshot (*page.component);
+
+    // The first input's bar: lit just below its top, dark just above.
+    auto* meter = findDescendant<ModernMeterComponent> (*page.component);
+    ASSERT_NE (meter, nullptr);
+    const auto area = page.component->getLocalArea (meter->getParentComponent(), meter->getBounds());
+    ASSERT_GT (meter->getLevelPixels(), 20);
+    ASSERT_LT (meter->getLevelPixels(), area.getHeight() - 20);
+    const int x = area.getCentreX(), top = area.getBottom() - meter->getLevelPixels();
+    const auto below = picture.getPixelAt (x, top + 4), above = picture.getPixelAt (x, top - 6);
+    EXPECT_GT (below.getBrightness(), above.getBrightness() + 0.3f) << below.toDisplayString (true) << " " << above.toDisplayString (true);
+}
+
+TEST (GalleryPictures, AMixerPageIsTheSameAtEveryMaking)
+{
+    // Held levels and settled meters: no pixel depends on when the polls and timers ran.
+    juce::Image pictures[2];
+    for (auto& picture : pictures)
+    {
+        GalleryPage page ("modern", "panels/mixer-kiv16");
+        ASSERT_NE (page.component, nullptr);
+        picture = gallery::snapshot (*page.component);
+    }
+
+    ASSERT_EQ (pictures[0].getBounds(), pictures[1].getBounds());
+    int differing = 0;
+    for (int y = 0; y < pictures[0].getHeight(); ++y)
+        for (int x = 0; x < pictures[0].getWidth(); ++x)
+            differing += pictures[0].getPixelAt (x, y) != pictures[1].getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
 }

@@ -1,7 +1,8 @@
 // Gallery pages of the master section, its mix-master strips and the monitor sections, on
 // the models of simulated KIV 16, KIV 8 and KIV 4: the active strip expanded, the others
-// collapsed, with levels on the meters.
+// collapsed, with the meters at rest on levels the interface holds.
 
+#include "tests/support/StillMeters.h"
 #include "tests/ui/gallery/Gallery.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "tests/ui/panels/SectionTestSupport.h"
@@ -23,14 +24,14 @@ struct SectionPage : juce::Component
 
     ~SectionPage() override { board.setVisible (false); }
 
-    /** Levels on every output, a clip on the first. */
-    void feedMeters (gallery::Context& context)
+    /** Levels held on every output, a clip on the first; the meters at rest on them. */
+    void showHeldLevels()
     {
-        auto& mixer = kiv.mixer();
-        for (int i = 0; i < mixer.getNumOutputChannels(); ++i)
-            mixer.getOutputChannel (i)->setMeterLevel (-4.0 - 3.0 * i);
-        mixer.getOutputChannel (0)->setClipState (2);
-        context.tick (10);
+        testsupport::HeldLevels levels;
+        levels.output = [] (int o) { return -4.0 - 3.0 * o; };
+        levels.clippedOutputs = { 0 };
+        testsupport::holdMixerLevels (kiv.serial, kiv.mixer(), levels);
+        testsupport::settleMeters (kiv.mixer(), *this);
     }
 
     MasterSectionComponent& addSection (juce::Rectangle<int> bounds)
@@ -40,12 +41,12 @@ struct SectionPage : juce::Component
         return section;
     }
 
-    void finish (gallery::Context& context)
+    void finish()
     {
         for (auto* section : sections())
             panelstests::settle (*section);
         finishButtonFades (board);
-        feedMeters (context);
+        showHeldLevels();
     }
 
     std::vector<MasterSectionComponent*> sections()
@@ -74,7 +75,7 @@ struct SectionPage : juce::Component
 };
 } // namespace
 
-GALLERY_PAGE ("panels/sections-kiv16", [] (gallery::Context& context) -> std::unique_ptr<juce::Component> {
+GALLERY_PAGE ("panels/sections-kiv16", [] (gallery::Context&) -> std::unique_ptr<juce::Component> {
     auto page = std::make_unique<SectionPage> ("kiv16", 880, 673);
     auto& kiv = page->kiv;
     page->content.groups[1] = false;
@@ -87,30 +88,30 @@ GALLERY_PAGE ("panels/sections-kiv16", [] (gallery::Context& context) -> std::un
     // The same section with a cue mix active.
     auto& second = page->addSection ({ 450, 10, 220, 653 });
     second.setActiveMix (2);
-    page->finish (context);
+    page->finish();
     return page;
 })
 
-GALLERY_PAGE ("panels/sections-kiv8", [] (gallery::Context& context) -> std::unique_ptr<juce::Component> {
+GALLERY_PAGE ("panels/sections-kiv8", [] (gallery::Context&) -> std::unique_ptr<juce::Component> {
     auto page = std::make_unique<SectionPage> ("kiv8", 240, 673);
     page->addSection ({ 10, 10, 220, 653 });
-    page->finish (context);
+    page->finish();
     return page;
 })
 
-GALLERY_PAGE ("panels/sections-kiv8-artist-mix", [] (gallery::Context& context) -> std::unique_ptr<juce::Component> {
+GALLERY_PAGE ("panels/sections-kiv8-artist-mix", [] (gallery::Context&) -> std::unique_ptr<juce::Component> {
     auto page = std::make_unique<SectionPage> ("kiv8", 480, 673);
     page->kiv.mixer().setArtistMixEnabled (true);
     page->addSection ({ 10, 10, 220, 653 });
     auto& second = page->addSection ({ 250, 10, 220, 653 });
     second.setActiveMix (1);
-    page->finish (context);
+    page->finish();
     return page;
 })
 
-GALLERY_PAGE ("panels/sections-kiv4", [] (gallery::Context& context) -> std::unique_ptr<juce::Component> {
+GALLERY_PAGE ("panels/sections-kiv4", [] (gallery::Context&) -> std::unique_ptr<juce::Component> {
     auto page = std::make_unique<SectionPage> ("kiv4", 240, 673);
     page->addSection ({ 10, 10, 220, 653 });
-    page->finish (context);
+    page->finish();
     return page;
 })

@@ -1,12 +1,13 @@
 #pragma once
 
 // What the master- and monitor-section tests share: a window content that records what the
-// sections ask of it, a rack product with three function keys, and settling the section's
-// animations.
+// sections ask of it, a rack product with function keys (with or without alternative
+// speakers), and settling the section's animations.
 
 #include "modules/utility/FlexItemAnimator.h"
 #include "products/FunctionKeysDefinitionBase.h"
 #include "products/KivRackProductDefinition.h"
+#include "products/RoutingDefinitionBase.h"
 #include "ui/panels/MasterSectionComponent.h"
 #include "ui/panels/MixMasterComponent.h"
 #include "ui/panels/WindowContent.h"
@@ -82,12 +83,55 @@ inline std::ostream& operator<< (std::ostream& os, const RecordingContent::Call&
     return os << "{group " << c.group << ", " << (c.visible ? "shown" : "hidden") << "}";
 }
 
+/** The KIV 16's routing with the alternative speakers left out of its sources. */
+class RackRoutingWithoutAltSpeakers : public ProductRoutingDefinition
+{
+public:
+    RackRoutingWithoutAltSpeakers()
+    {
+        for (const auto& entry : rack().getSources())
+            if (entry.source.type != altSpeakersType)
+                sources.push_back (entry);
+    }
+
+    const QoroTypes::RoutingSource& getDefaultSource (int output, std::uint8_t unitId) const override
+    {
+        return rack().getDefaultSource (output, unitId);
+    }
+
+    int getRoutingValue (int type, int index, int output, bool mono, std::uint8_t unitId) const override
+    {
+        return rack().getRoutingValue (type, index, output, mono, unitId);
+    }
+
+    int getTalkbackCode (int inputRow) const override { return rack().getTalkbackCode (inputRow); }
+    int getOutputKind (int output) const override { return rack().getOutputKind (output); }
+    const std::vector<RoutingSourceEntry>& getSources() const override { return sources; }
+
+    const RoutingSourceEntry& findSource (const QoroTypes::RoutingSource& source) const override
+    {
+        for (const auto& entry : sources)
+            if (entry.source == source)
+                return entry;
+        return RoutingDefinitionBase::getInvalidEntry();
+    }
+
+private:
+    static constexpr int altSpeakersType = 2;
+    static const ProductRoutingDefinition& rack() { return KivRackProductDefinition::instance().getRoutingDefinition(); }
+
+    std::vector<RoutingSourceEntry> sources;
+};
+
 /** The KIV 16 with a number of function keys of the test's choosing, each free to take any
-    function. */
+    function, and with or without its alternative speakers. */
 class KeyedRack : public ProductDefinitionBase
 {
 public:
-    explicit KeyedRack (int numKeys) : ProductDefinitionBase (constants(), parts (keys)), keys (numKeys) {}
+    explicit KeyedRack (int numKeys, bool altSpeakers = true)
+        : ProductDefinitionBase (constants(), parts (keys, altSpeakers)), keys (numKeys)
+    {
+    }
 
     std::unique_ptr<ProductFactory> createFactory (TessmarInterface&) const override { return {}; }
 
@@ -104,12 +148,13 @@ private:
                  rack.getFirstDigitalInput(), rack.getNumOpticalInputs(), 2, true, 22, true, true };
     }
 
-    static Parts parts (const Keys& functionKeys)
+    static Parts parts (const Keys& functionKeys, bool altSpeakers)
     {
         static const std::vector<Command> noCommands;
+        static const RackRoutingWithoutAltSpeakers withoutAltSpeakers;
         const auto& rack = KivRackProductDefinition::instance();
-        return { rack.getChannelLayoutDefinition(), rack.getRoutingDefinition(), &functionKeys, rack.getWindowDescriptors(),
-                 noCommands };
+        const ProductRoutingDefinition& routing = altSpeakers ? rack.getRoutingDefinition() : withoutAltSpeakers;
+        return { rack.getChannelLayoutDefinition(), routing, &functionKeys, rack.getWindowDescriptors(), noCommands };
     }
 
     const Keys keys; // the base keeps a pointer to it; it is used only after construction

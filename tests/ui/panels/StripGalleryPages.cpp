@@ -1,6 +1,8 @@
 // Gallery pages of the mixer strips: preamp strips, mono, stereo and talkback strips and a
-// strip container, on the models of a simulated KIV 16 (talkback on KIV 8).
+// strip container, on the models of a simulated KIV 16 (talkback on KIV 8), their meters at
+// rest on levels the interface holds.
 
+#include "tests/support/StillMeters.h"
 #include "tests/ui/gallery/Gallery.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/panels/ModernChannelStripContainer.h"
@@ -11,6 +13,18 @@
 
 namespace
 {
+/** Runs every button's colour fade to its end, so lit buttons show lit. */
+void finishButtonFades (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* button = dynamic_cast<IlluminatedButton*> (child))
+            for (int step = 0; step < 10; ++step)
+                button->timerCallback();
+        finishButtonFades (*child);
+    }
+}
+
 /** A page whose interface outlives the board with the strips on it. */
 struct InterfacePage : juce::Component
 {
@@ -27,20 +41,17 @@ struct InterfacePage : juce::Component
         return board.add (std::move (c), bounds);
     }
 
+    /** The strips done: buttons lit as they end their fades, meters at rest on held levels. */
+    void finish()
+    {
+        finishButtonFades (*this);
+        testsupport::holdMixerLevels (kiv.serial, kiv.mixer());
+        testsupport::settleMeters (kiv.mixer(), *this);
+    }
+
     panelstests::ConnectedInterface kiv;
     gallery::Board board;
 };
-/** Runs every button's colour fade to its end, so lit buttons show lit. */
-void finishButtonFades (juce::Component& root)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (auto* button = dynamic_cast<IlluminatedButton*> (child))
-            for (int step = 0; step < 10; ++step)
-                button->timerCallback();
-        finishButtonFades (*child);
-    }
-}
 } // namespace
 
 GALLERY_PAGE ("panels/strips", [] (gallery::Context&) -> std::unique_ptr<juce::Component> {
@@ -58,7 +69,7 @@ GALLERY_PAGE ("panels/strips", [] (gallery::Context&) -> std::unique_ptr<juce::C
     page->place (kiv.factory->createChannelStrip (0, false, kiv.input (9), nullptr), { 330, 10, 100, 640 });
     page->place (kiv.factory->createTalkbackStrip (0, true, kiv.input (4)), { 440, 10, 100, 640 });
     page->place (kiv.factory->createTalkbackStrip (1, true, kiv.input (5)), { 550, 10, 100, 640 });
-    finishButtonFades (*page);
+    page->finish();
     return page;
 })
 
@@ -72,6 +83,6 @@ GALLERY_PAGE ("panels/preamps-and-container", [] (gallery::Context&) -> std::uni
                                                                     kiv.device->getMonitorControllerModel(), *kiv.factory,
                                                                     std::function<void()> {}, true, true);
     page->place (std::move (container), { 10, 90, 200, 640 });
-    finishButtonFades (*page);
+    page->finish();
     return page;
 })

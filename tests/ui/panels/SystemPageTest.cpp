@@ -15,6 +15,7 @@
 #include "tests/support/ScopedDefaultLook.h"
 #include "tests/support/ScopedOnDesktop.h"
 #include "tests/ui/panels/PanelTestSupport.h"
+#include "tests/ui/panels/SectionTestSupport.h"
 #include "ui/look/CustomColourIds.h"
 #include "ui/look/KivLookAndFeel.h"
 #include "ui/panels/OutputRoutingComponent.h"
@@ -75,16 +76,23 @@ private:
     }
 };
 
-/** A KIV 16 (or the given rack product) with its system page on the display. */
+/** A KIV 16 (or the given rack product) with its system page on the display; what the test
+    wants set up first runs before the page is made. */
 struct SystemPage
 {
-    explicit SystemPage (const ProductDefinition* product = nullptr) : kiv ("kiv16", product)
+    explicit SystemPage (const ProductDefinition* product = nullptr, const std::function<void (SystemPage&)>& beforeOpening = {})
+        : kiv ("kiv16", product)
     {
         testsupport::ScopedOnDesktop::prepareDisplay();
         system().timerCallback(); // the driver's rate
+        if (beforeOpening)
+            beforeOpening (*this);
+        kiv.clearLog();
         page = std::make_unique<SystemComponent> (*kiv.device);
+        writesWhileMade = kiv.writes();
         onDesktop = std::make_unique<testsupport::ScopedOnDesktop> (*page);
         testsupport::runMessageLoopFor (50); // the function key's first selection
+        writesOnOpening = kiv.writes();
         kiv.clearLog();
     }
 
@@ -146,6 +154,16 @@ struct SystemPage
         return result;
     }
 
+    /** The writes to the function keys among the writes given. */
+    static std::vector<Write> keyWrites (const std::vector<Write>& writes)
+    {
+        std::vector<Write> result;
+        for (auto& w : writes)
+            if (w.entity == monitorUnit && w.selector == UacLib::UacXUTessmarMonitorController::functionKeyControl)
+                result.push_back (w);
+        return result;
+    }
+
     std::vector<Write> talkbackWrites() const
     {
         std::vector<Write> result;
@@ -158,6 +176,7 @@ struct SystemPage
     testsupport::ScopedDefaultLook<KivLookAndFeel> look;
     ConnectedInterface kiv;
     std::unique_ptr<SystemComponent> page;
+    std::vector<Write> writesWhileMade, writesOnOpening; // in the constructor; up to the first selection's end
     std::unique_ptr<testsupport::ScopedOnDesktop> onDesktop;
 };
 
@@ -469,7 +488,7 @@ TEST (SystemPage, ClockButtonsWriteTheirIdsAndLedsShowTheClockStates)
     }
 }
 
-TEST (SystemPage, MonoButtonsFunctionKeyAndTrimsWriteTheMonitorController)
+TEST (SystemPage, MonoButtonsAndTrimsWriteTheMonitorController)
 {
     SystemPage kiv;
     auto& monitor = kiv.monitor();
@@ -482,15 +501,6 @@ TEST (SystemPage, MonoButtonsFunctionKeyAndTrimsWriteTheMonitorController)
         for (int b = 0; b < 3; ++b)
             EXPECT_EQ (kiv.page->getMonoButton (b).getToggleState(), b == i);
     }
-
-    if (auto* keys = kiv.page->getFunctionKeyList())
-    {
-        EXPECT_EQ (keys->getItemText (0), "ScrollControl");
-        keys->setSelectedId (4, juce::sendNotificationSync);
-        EXPECT_EQ (monitor.getFunctionKey (0), MonitorControllerModel::dimFunction);
-    }
-    EXPECT_EQ (SystemComponent::itemOfFunction (17), 1);
-    EXPECT_EQ (SystemComponent::functionOfItem (6), MonitorControllerModel::monitorOutputFunction);
 
     ASSERT_NE (kiv.page->getDimSlider(), nullptr);
     kiv.page->getDimSlider()->setValue (-40.0, juce::sendNotificationSync);
@@ -512,6 +522,118 @@ TEST (SystemPage, MonoButtonsFunctionKeyAndTrimsWriteTheMonitorController)
         alt->setValue (3.0, juce::sendNotificationSync);
         kiv.page->componentMouseUp (mouseEvent (*alt, juce::ModifierKeys::altModifier));
         EXPECT_DOUBLE_EQ (monitor.getAltMonitorTrim(), 0.0);
+    }
+}
+
+TEST (SystemPage, TheFunctionKeyListOffersItsFunctionsAndWritesTheChosenOneToKeyZero)
+{
+    using MC = MonitorControllerModel;
+    struct Item
+    {
+        int id;
+        const char* text;
+        int function;
+    };
+    const std::vector<Item> allItems { { 1, "ScrollControl", MC::noFunction }, { 2, "Mono", MC::monoFunction },
+                                       { 3, "Mono + Polarity", MC::polarityFunction }, { 4, "Dim", MC::dimFunction },
+                                       { 5, "Talkback", MC::talkbackFunction }, { 6, "ALT", MC::monitorOutputFunction } };
+    const std::vector<Item> withoutAlt (allItems.begin(), allItems.end() - 1);
+
+    const KeyedRack withAltSpeakers (1, true), withoutAltSpeakers (1, false);
+    const struct
+    {
+        const char* name;
+        const ProductDefinition* product;
+        std::vector<Item> items; // none: no list
+    } cases[] {
+        { "KIV 16, whose key offers no choice", nullptr, {} },
+        { "with alternative speakers", &withAltSpeakers, allItems },
+        { "without alternative speakers", &withoutAltSpeakers, withoutAlt },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SystemPage kiv (c.product);
+        auto* keys = kiv.page->getFunctionKeyList();
+        if (c.items.empty())
+        {
+            EXPECT_EQ (keys, nullptr);
+            continue;
+        }
+        ASSERT_NE (keys, nullptr);
+        EXPECT_TRUE (keys->isShowing());
+
+        // ScrollControl, a separator, then the functions.
+        ASSERT_EQ (keys->getNumItems(), (int) c.items.size());
+        for (int i = 0; i < keys->getNumItems(); ++i)
+        {
+            EXPECT_EQ (keys->getItemId (i), c.items[(size_t) i].id) << i;
+            EXPECT_EQ (keys->getItemText (i), c.items[(size_t) i].text) << i;
+        }
+        juce::PopupMenu::MenuItemIterator entries (*keys->getRootMenu());
+        ASSERT_TRUE (entries.next() && entries.next());
+        EXPECT_TRUE (entries.getItem().isSeparator);
+
+        // The key held no function: ScrollControl.
+        EXPECT_EQ (keys->getSelectedId(), 1);
+        EXPECT_TRUE (SystemPage::keyWrites (kiv.writesOnOpening).empty());
+
+        // The arrow keys go down the list and back up; each choice is written to key 0.
+        auto choose = [&] (int index, const juce::KeyPress& key)
+        {
+            const auto& item = c.items[(size_t) index];
+            SCOPED_TRACE (item.text);
+            kiv.kiv.clearLog();
+            EXPECT_TRUE (keys->keyPressed (key));
+            testsupport::runMessageLoopUntil ([&] { return ! kiv.kiv.writes().empty(); });
+            EXPECT_EQ (keys->getSelectedId(), item.id);
+            EXPECT_EQ (kiv.monitor().getFunctionKey (0), item.function);
+            EXPECT_EQ (kiv.kiv.writes(), (std::vector<Write> { { monitorUnit, UacLib::UacXUTessmarMonitorController::functionKeyControl, 0,
+                                                                 item.function & 0xffff } }));
+        };
+        for (int i = 1; i < (int) c.items.size(); ++i)
+            choose (i, juce::KeyPress (juce::KeyPress::downKey));
+        for (int i = (int) c.items.size() - 2; i >= 0; --i)
+            choose (i, juce::KeyPress (juce::KeyPress::upKey));
+    }
+}
+
+TEST (SystemPage, OpeningWithAFunctionOutsideTheListSelectsScrollControlAndClearsTheKey)
+{
+    using MC = MonitorControllerModel;
+    const KeyedRack product (1);
+    const struct
+    {
+        const char* name;
+        int held;
+        int selectedId;
+        int functionAfter;
+    } cases[] {
+        { "headphone source", MC::headphoneSourceFunction, 1, MC::noFunction },
+        { "source", MC::sourceFunction, 1, MC::noFunction },
+        { "cut", MC::cutFunction, 1, MC::noFunction },
+        { "talkback, in the list", MC::talkbackFunction, 5, MC::talkbackFunction },
+        { "monitor output, in the list", MC::monitorOutputFunction, 6, MC::monitorOutputFunction },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SystemPage kiv (&product, [&c] (SystemPage& p) { p.monitor().setFunctionKey (0, c.held); });
+        auto* keys = kiv.page->getFunctionKeyList();
+        ASSERT_NE (keys, nullptr);
+        EXPECT_EQ (keys->getSelectedId(), c.selectedId);
+        EXPECT_EQ (kiv.monitor().getFunctionKey (0), c.functionAfter);
+
+        // The selection writes after the page is made, from its asynchronous notification; a
+        // function the list has is the key's already and is not written again.
+        EXPECT_TRUE (SystemPage::keyWrites (kiv.writesWhileMade).empty());
+        if (c.functionAfter == c.held)
+            EXPECT_TRUE (SystemPage::keyWrites (kiv.writesOnOpening).empty());
+        else
+            EXPECT_EQ (SystemPage::keyWrites (kiv.writesOnOpening), (std::vector<Write> { { monitorUnit, UacLib::UacXUTessmarMonitorController::functionKeyControl, 0,
+                                                                    0xffff } }));
     }
 }
 

@@ -1,12 +1,13 @@
 // Gallery pages of the mixer window's modern content on simulated KIV 4, KIV 8 and KIV 16:
 // as it opens, on KIV 16 with the digital strips and the preamp strips shown, and on KIV 8
-// with the load page open over it.
+// with the load page open over it; the meters show levels the interface holds.
 
 #include "tests/ui/gallery/Gallery.h"
 #include "tests/ui/panels/MixerWindowFixture.h"
 #include "app/presets/PresetStore.h"
 #include "products/ProductFactories.h"
 #include "tests/app/presets/PresetFolder.h"
+#include "tests/support/StillMeters.h"
 #include "ui/panels/FileManagementComponent.h"
 
 namespace
@@ -66,11 +67,19 @@ struct MixerWithPresetsPage : juce::Component
     have settled. */
 constexpr int openingAnimationsMs = 1000;
 
+/** The interface holds its levels while the content opens; its meters rest on them when drawn. */
+void showHeldLevels (gallery::Context& context, MixerContentPage& page)
+{
+    testsupport::holdMixerLevels (page.kiv.serial, page.kiv.mixer());
+    context.whenSettled ([&page] { testsupport::settleMeters (page.kiv.mixer(), page); });
+}
+
 std::unique_ptr<juce::Component> mixerPage (const std::string& model, gallery::Context& context,
                                             std::function<void (ModernWindowContent&)> prepare = {})
 {
     context.settle (openingAnimationsMs);
     auto page = std::make_unique<MixerContentPage> (model);
+    showHeldLevels (context, *page);
     if (prepare)
     {
         prepare (*page->content);
@@ -96,6 +105,7 @@ GALLERY_PAGE ("panels/mixer-kiv16-digital-and-preamps", [] (gallery::Context& co
 GALLERY_PAGE ("panels/mixer-kiv8-load-preset", [] (gallery::Context& context) {
     context.settle (openingAnimationsMs);
     auto page = std::make_unique<MixerWithPresetsPage> ("kiv8");
+    showHeldLevels (context, page->mixer);
     auto& content = *page->mixer.content;
     content.showLoadPresetPage();
 
