@@ -586,8 +586,9 @@ public:
         return found;
     }
 
-    /** As waitForWindow, once the window also stays where it is: the same place and size at
-        two looks a moment apart (a window is placed and sized after it is mapped). */
+    /** As waitForWindow, once the window is also ready for a hand: drawn, and at the same
+        place and size at two looks a moment apart (a window is placed and sized after it is
+        mapped, and a click on it before its first drawing can go unseen). */
     Window waitForSettledWindow (const std::string& title, pid_t pid)
     {
         Window found = 0;
@@ -595,7 +596,7 @@ public:
         ProgramRun::runUntil ([&] {
             const auto window = findWindow (title, pid);
             const auto now = geometryOf (window);
-            const bool settled = window != 0 && window == found && now == last;
+            const bool settled = window != 0 && window == found && now == last && isDrawn (window);
             found = window;
             last = now;
             if (! settled)
@@ -691,6 +692,27 @@ private:
             || ! XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child))
             return {};
         return { x, y, attributes.width, attributes.height };
+    }
+
+    /** Whether anything has been drawn into the window: a window not yet drawn is of one
+        colour. */
+    bool isDrawn (Window window)
+    {
+        const auto size = geometryOf (window);
+        if (size[2] <= 0 || size[3] <= 0)
+            return false;
+
+        auto* image = XGetImage (display, window, 0, 0, (unsigned) size[2], (unsigned) size[3], AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+
+        const auto first = XGetPixel (image, 0, 0);
+        bool drawn = false;
+        for (int y = 0; y < size[3] && ! drawn; y += 2)
+            for (int x = 0; x < size[2] && ! drawn; x += 2)
+                drawn = XGetPixel (image, x, y) != first;
+        XDestroyImage (image);
+        return drawn;
     }
 
     Display* display;
