@@ -883,10 +883,7 @@ TEST_F (UpdateFlowRun, UnpluggedWhileTheFirmwareDialogueShowsThenClosedTheProgra
     expectEndedWithoutWaiting (*program);
     expectANewStartWorks();
 }
-} // namespace
 
-namespace
-{
 TEST_F (UpdateFlowRun, AnUpdateThatRebootsTheInterfaceNeverSaysThatItWaits)
 {
     auto program = startAndCheckForUpdates();
@@ -908,7 +905,7 @@ TEST_F (UpdateFlowRun, UnpluggedWhileProgrammingItSaysThatItWaitsOnlyOnceTheFail
     auto program = startAndCheckForUpdates();
     ASSERT_TRUE (startUpdate (*program)) << program->output();
 
-    // Gone before the worker first looks for it (a second after the start), for good.
+    // Gone before the worker first looks for it (two seconds after the start), for good.
     unplug (*program);
     ASSERT_TRUE (program->waitForOutput ("Firmware update ended: FAILED")) << program->output();
     EXPECT_FALSE (program->output().contains (waitingLine)) << program->output();
