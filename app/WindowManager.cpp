@@ -210,6 +210,8 @@ void WindowManager::openDialogueCounted (bool opened)
 {
     openDialogs = juce::jmax (0, openDialogs + (opened ? 1 : -1));
     updateTrayIcon();
+    if (! opened)
+        tellWhenWaitingForInterface();
 }
 
 void WindowManager::invokeAsync (juce::CommandID command)
@@ -254,6 +256,21 @@ void WindowManager::openMainWindowWithoutTray()
 
 void WindowManager::tellWhenWaitingForInterface()
 {
+    // Looked at once the current message has run: a quit, a box or a reconnection that it
+    // still brings counts.
+    callAsyncWhileAlive ([] (WindowManager& wm) { wm.tellIfLeftWaiting(); });
+}
+
+bool WindowManager::isLeftWaiting() const
+{
+    // Windows kept to reopen after an update do not count: they come back with the interface.
+    return device == nullptr && ! hasNotificationArea() && windows.empty() && openDialogs == 0 && ! firmwareFlowOpen()
+        && ! checkRunning && ! updateStarted && registration == nullptr && ! ending && ! quitPending
+        && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
+}
+
+void WindowManager::tellIfLeftWaiting()
+{
     // Without an interface, a window or an icon nothing shows that the program runs: a user
     // who started it from a terminal gets told, once each time it is left so.
     if (device != nullptr || hasNotificationArea())
@@ -262,7 +279,7 @@ void WindowManager::tellWhenWaitingForInterface()
         return;
     }
 
-    if (toldWaiting)
+    if (toldWaiting || ! isLeftWaiting())
         return;
 
     toldWaiting = true;
@@ -850,8 +867,6 @@ void WindowManager::firmwareUpdateDialogueClosed()
         {
             wm.invokeAsync (CommandIds::showWindow0);
         }
-
-        wm.tellWhenWaitingForInterface();
     });
 }
 
@@ -877,8 +892,7 @@ void WindowManager::deviceRemoved (UacLib::UsbDevice* removed)
 
     if (endsProgram)
         requestQuit();
-    else
-        tellWhenWaitingForInterface();
+    tellWhenWaitingForInterface();
 }
 
 void WindowManager::updateCheckFinished (int state)

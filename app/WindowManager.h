@@ -92,8 +92,10 @@ public:
         tray icon's double click, the only other way to it, does not exist. */
     void openMainWindowWithoutTray();
 
-    /** Without an interface and without a notification area, says on the standard error
-        output that the program waits for an interface (once each time it is left so). */
+    /** Once the current message has run: when the program is left waiting for an interface
+        with nothing to show that it runs (no notification area, window or box, no update
+        and no quit under way), says so on the standard error output, once each time it is
+        left so. */
     void tellWhenWaitingForInterface();
 
     /** Quits now, or when a running firmware transfer has ended (the dialogue must not go
@@ -156,6 +158,8 @@ private:
     void abandonUpdateFlow();
     bool firmwareBelowMinimum() const;
     bool hasNotificationArea() const;
+    bool isLeftWaiting() const;
+    void tellIfLeftWaiting();
     void showFirmwareRequired();
     bool deviceStillConnected (UacLib::UsbDevice* expected) const;
     void registrationClosed (bool dontShowAgain, bool deleteRequest);

@@ -136,8 +136,7 @@ void FirmwareUpdateDialogue::updateClicked()
     {
         // Nothing has been touched yet: the device stays as it is.
         fail ("Could not load firmware file.");
-        endShown = true;
-        body->showFailed();
+        showEnd();
         return;
     }
 
@@ -146,6 +145,7 @@ void FirmwareUpdateDialogue::updateClicked()
         toCall.getUnchecked (i)->firmwareUpdateStarting();
 
     body->showInitialising();
+    debugLine ("Firmware update started");
 
     // Both singletons belong to the message thread: made and stopped here, not on the worker.
     UacLib::UsbDevices::getInstance();
@@ -215,6 +215,27 @@ void FirmwareUpdateDialogue::recreateDfu()
     setBodyProgress (0.0);
 }
 
+void FirmwareUpdateDialogue::showEnd()
+{
+    endShown = true;
+
+    if (status == statusComplete)
+    {
+        // The full bar, then the text again (a progress above 0 clears it).
+        setBodyProgress (1.0);
+        completeShown = true;
+        body->showComplete();
+        body->setPrimaryButtonEnabled (true);
+        body->setSecondaryButtonEnabled (false);
+        debugLine ("Firmware update ended: COMPLETE");
+    }
+    else if (status == statusFailed)
+    {
+        body->showFailed();
+        debugLine ("Firmware update ended: FAILED");
+    }
+}
+
 void FirmwareUpdateDialogue::handleAsyncUpdate()
 {
     switch (pendingRequest.exchange (Request::none))
@@ -227,21 +248,7 @@ void FirmwareUpdateDialogue::handleAsyncUpdate()
     if (! workerEnded || endShown)
         return;
 
-    endShown = true;
-
-    if (status == statusComplete)
-    {
-        // The full bar, then the text again (a progress above 0 clears it).
-        setBodyProgress (1.0);
-        completeShown = true;
-        body->showComplete();
-        body->setPrimaryButtonEnabled (true);
-        body->setSecondaryButtonEnabled (false);
-    }
-    else if (status == statusFailed)
-    {
-        body->showFailed();
-    }
+    showEnd();
 
     if (closeWanted)
     {

@@ -93,6 +93,8 @@ private:
     enum class Request { none, recreateDfu, deleteDfu };
 
     void handleAsyncUpdate() override;
+    /** The worker's end on the body (COMPLETE or FAILED), told on the debugger output. */
+    void showEnd();
     void recreateDfu();
     void setBodyProgress (double value);
 

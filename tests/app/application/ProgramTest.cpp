@@ -12,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <array>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -27,6 +28,13 @@ using namespace testsupport;
 
 namespace
 {
+/** The bound of every wait for the program: only against a hang, never the check itself (a
+    loaded machine may take long for any step). */
+constexpr int hangGuardMs = 60000;
+
+/** What the program says on stderr when it is left waiting for an interface. */
+constexpr const char* waitingLine = "No KIV interface connected: waiting for one; Ctrl+C to quit\n";
+
 /** One run of build/bin/kiv with the test's environment, its output in a file. */
 class Program
 {
@@ -62,7 +70,7 @@ public:
     }
 
     /** The exit code, or -1 when it has not ended within the time. */
-    int waitForExit (int timeoutMs = 20000)
+    int waitForExit (int timeoutMs = hangGuardMs)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         while (! exited && juce::Time::getMillisecondCounter() < end)
@@ -83,7 +91,7 @@ public:
     void signal (int number) const { ::kill (pid, number); }
     juce::String output() const { return log.loadFileAsString(); }
 
-    bool waitForOutput (const juce::String& text, int timeoutMs = 20000)
+    bool waitForOutput (const juce::String& text, int timeoutMs = hangGuardMs)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         while (juce::Time::getMillisecondCounter() < end)
@@ -207,7 +215,7 @@ struct ProgramRun : ::testing::Test
         return second.waitForExit();
     }
 
-    static bool runUntil (const std::function<bool()>& condition, int timeoutMs = 20000)
+    static bool runUntil (const std::function<bool()>& condition, int timeoutMs = hangGuardMs)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
         while (! condition())
@@ -349,18 +357,18 @@ struct FirstRun : ::testing::Test
         }) && run.program->isRunning();
     }
 
-    /** The run ended with 0 within 10 s, its state saved, its browser engine ended, and a new
-        start in the same folders works (the hand-over is free: it ends at once with 0). */
+    /** The run ended with 0, its state saved, its browser engine ended, and a new start in
+        the same folders works (the hand-over is free: it ends at once with 0). */
     void expectCleanEnd (Run& run)
     {
-        EXPECT_EQ (run.program->waitForExit (10000), 0) << run.output();
+        EXPECT_EQ (run.program->waitForExit(), 0) << run.output();
         EXPECT_TRUE (PresetStore::loadStateDeviceSettings (productNamed ("KIV 16")) != nullptr);
         EXPECT_EQ (engineProcessesOf (run), 0);
         EXPECT_TRUE (run.handoverFree());
 
         sim.unplug (run.serial);
         Program next ({ "-exitall" }, run.folders.root.getChildFile ("next.log"));
-        EXPECT_EQ (next.waitForExit (10000), 0) << next.output();
+        EXPECT_EQ (next.waitForExit(), 0) << next.output();
     }
 
     /** Browser engines (the program started again for WebKit) left from this run. */
@@ -418,7 +426,7 @@ TEST_F (FirstRun, EveryQuitWithTheRegistrationPageOpenEndsTheProgramAndItsBrowse
         else
         {
             Program second ({ way }, run->folders.root.getChildFile ("second.log"));
-            EXPECT_EQ (second.waitForExit (10000), 0) << second.output();
+            EXPECT_EQ (second.waitForExit(), 0) << second.output();
         }
 
         expectCleanEnd (*run);
@@ -466,9 +474,8 @@ TEST_F (FirstRun, KilledWithTheRegistrationPageOpenItLeavesNoEngineBehind)
 
 TEST_F (ProgramRun, WithoutInterfaceOrNotificationAreaItSaysThatItWaits)
 {
-    const auto waiting = "No KIV interface connected: waiting for one; Ctrl+C to quit\n";
     auto first = startFirst();
-    EXPECT_TRUE (first->waitForOutput (waiting)) << first->output();
+    EXPECT_TRUE (first->waitForOutput (waitingLine)) << first->output();
 
     // Ctrl+C ends the wait.
     first->signal (SIGINT);
@@ -481,7 +488,7 @@ TEST_F (ProgramRun, WithoutInterfaceOrNotificationAreaItSaysThatItWaits)
     auto second = startFirst();
     EXPECT_EQ (startSecond ({ "-hide" }), 0);
     EXPECT_TRUE (second->waitForOutput ("Another instance started: -hide\n")) << second->output();
-    EXPECT_FALSE (second->output().contains (waiting));
+    EXPECT_FALSE (second->output().contains (waitingLine));
 }
 
 TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)
@@ -497,6 +504,26 @@ TEST_F (ProgramRun, SigtermIsIgnoredWhileABoxShows)
     first->signal (SIGTERM);
     EXPECT_TRUE (first->waitForOutput ("Quit request ignored while a dialog is open")) << first->output();
     EXPECT_TRUE (first->isRunning());
+}
+
+TEST_F (ProgramRun, ToldToQuitAtItsFirstStartItEndsWithoutSayingItWaits)
+{
+    // No interface and no notification area, but the start-up ends in the quit.
+    Program first ({ "-exitall" }, folders.root.getChildFile ("first.log"));
+    EXPECT_EQ (first.waitForExit(), 0) << first.output();
+    EXPECT_FALSE (first.output().contains (waitingLine)) << first.output();
+}
+
+TEST_F (ProgramRun, UnpluggedWhileTheFirmwareGateShowsItEndsWithoutSayingItWaits)
+{
+    const auto serial = sim.plug ("kiv4", {}, 322);
+    auto first = startFirst();
+    ASSERT_TRUE (runUntil ([&] { return mappedWindowsTitled ("Firmware Update Required", first->pid) == 1; }))
+        << first->output();
+
+    sim.unplug (serial);
+    EXPECT_EQ (first->waitForExit(), 0) << first->output();
+    EXPECT_FALSE (first->output().contains (waitingLine)) << first->output();
 }
 } // namespace
 
@@ -569,7 +596,11 @@ private:
 /** The user's hand: finds the program's windows and clicks and types through the X server,
     as a person would. Without a window manager a window's content starts at its corner.
     Other tests share the display and centre their windows too: the window acted on is raised
-    first, and keys go to the window given the focus. */
+    first, and keys go to the window given the focus.
+
+    Every action is made once, on a window that has shown and settled, and is then waited for:
+    a second click could undo the first (a menu bar closes the menu that a first click opened),
+    so none is ever made again. */
 class Hand
 {
 public:
@@ -580,17 +611,46 @@ public:
             XCloseDisplay (display);
     }
 
-    /** The process's mapped window titled so, once it shows; 0 when none shows in time. */
-    Window waitForWindow (const std::string& title, pid_t pid, int timeoutMs = 20000)
+    /** The process's mapped window titled so (other than the one given), once it shows; 0
+        when none shows before the hang guard. */
+    Window waitForWindow (const std::string& title, pid_t pid, Window other = 0)
     {
         Window found = 0;
         ProgramRun::runUntil ([&] {
-            for (auto& w : mappedWindows (display))
-                if (w.title == title && w.owner == (long) pid)
-                    found = w.id;
+            found = findWindow (title, pid, other);
             return found != 0;
-        }, timeoutMs);
+        });
         return found;
+    }
+
+    /** As waitForWindow, once the window is also ready for a hand: drawn, and at the same
+        place and size at two looks a moment apart (a window is placed and sized after it is
+        mapped, and a click on it before its first drawing can go unseen). */
+    Window waitForSettledWindow (const std::string& title, pid_t pid)
+    {
+        Window found = 0;
+        std::array<int, 4> last {};
+        ProgramRun::runUntil ([&] {
+            const auto window = findWindow (title, pid);
+            const auto now = geometryOf (window);
+            const bool settled = window != 0 && window == found && now == last && isDrawn (window);
+            found = window;
+            last = now;
+            if (! settled)
+                juce::Thread::sleep (200);
+            return settled;
+        });
+        return found;
+    }
+
+    bool isShowing (const std::string& title, pid_t pid) { return findWindow (title, pid) != 0; }
+
+    bool isShowing (Window window)
+    {
+        for (auto& w : mappedWindows (display))
+            if (w.id == window)
+                return true;
+        return false;
     }
 
     void click (Window window, int x, int y)
@@ -626,32 +686,18 @@ public:
         click (window, right ? attributes.width - 90 : 90, attributes.height - 45);
     }
 
-    bool isShowing (const std::string& title, pid_t pid)
-    {
-        for (auto& w : mappedWindows (display))
-            if (w.title == title && w.owner == (long) pid)
-                return true;
-        return false;
-    }
-
-    /** Presses a bottom button of the process's window titled so until done() holds (by
-        default: that window has gone). A press that lands while the window is still being
-        placed is made again. */
+    /** Presses a bottom button of the process's window titled so, once it has settled, and
+        waits until done() holds (by default: that window has gone). */
     bool press (const std::string& title, pid_t pid, bool right, std::function<bool()> done = {})
     {
         if (! done)
             done = [this, title, pid] { return ! isShowing (title, pid); };
 
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            const auto window = waitForWindow (title, pid, 5000);
-            if (window == 0)
-                return done();
-            clickBottomButton (window, right);
-            if (ProgramRun::runUntil (done, 3000))
-                return true;
-        }
-        return false;
+        const auto window = waitForSettledWindow (title, pid);
+        if (window == 0)
+            return false;
+        clickBottomButton (window, right);
+        return ProgramRun::runUntil (done);
     }
 
     void type (Window focus, KeySym key)
@@ -663,7 +709,49 @@ public:
         XSync (display, False);
     }
 
+    /** The process's mapped window titled so, other than the one given; 0 when none is. */
+    Window findWindow (const std::string& title, pid_t pid, Window other = 0)
+    {
+        for (auto& w : mappedWindows (display))
+            if (w.title == title && w.owner == (long) pid && w.id != other)
+                return w.id;
+        return 0;
+    }
+
 private:
+    /** Where the window lies on the screen and its size; zeros when it cannot be read. */
+    std::array<int, 4> geometryOf (Window window)
+    {
+        XWindowAttributes attributes {};
+        int x = 0, y = 0;
+        Window child = 0;
+        if (window == 0 || XGetWindowAttributes (display, window, &attributes) == 0
+            || ! XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child))
+            return {};
+        return { x, y, attributes.width, attributes.height };
+    }
+
+    /** Whether anything has been drawn into the window: a window not yet drawn is of one
+        colour. */
+    bool isDrawn (Window window)
+    {
+        const auto size = geometryOf (window);
+        if (size[2] <= 0 || size[3] <= 0)
+            return false;
+
+        auto* image = XGetImage (display, window, 0, 0, (unsigned) size[2], (unsigned) size[3], AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+
+        const auto first = XGetPixel (image, 0, 0);
+        bool drawn = false;
+        for (int y = 0; y < size[3] && ! drawn; y += 2)
+            for (int x = 0; x < size[2] && ! drawn; x += 2)
+                drawn = XGetPixel (image, x, y) != first;
+        XDestroyImage (image);
+        return drawn;
+    }
+
     Display* display;
 };
 
@@ -690,21 +778,21 @@ struct UpdateFlowRun : ProgramRun
     {
         EXPECT_TRUE (display.isOpen());
         auto program = startFirst();
-        const auto mixer = hand.waitForWindow ("KIV", program->pid);
+        const auto mixer = hand.waitForSettledWindow ("KIV", program->pid);
         EXPECT_NE (mixer, 0u) << program->output();
 
         // "File" opens at the bar's left end; Left wraps round to "Help", whose second item
-        // is "Check for Updates" (no manual here). A click that lands while the window is
-        // still settling is tried again.
-        bool opened = false;
-        for (int attempt = 0; attempt < 5 && ! opened; ++attempt)
-        {
-            hand.click (mixer, 12, 10);
-            opened = hand.waitForWindow ("menu", program->pid, 2000) != 0;
-        }
-        EXPECT_TRUE (opened);
-        for (auto key : { XK_Left, XK_Down, XK_Down, XK_Return })
-            hand.type (mixer, key);
+        // is "Check for Updates" (no manual here). Each key goes once the menu it acts on has
+        // its own window.
+        hand.click (mixer, 12, 10);
+        const auto fileMenu = hand.waitForWindow ("menu", program->pid);
+        EXPECT_NE (fileMenu, 0u) << program->output();
+        hand.type (mixer, XK_Left);
+        EXPECT_TRUE (ProgramRun::runUntil ([&] {
+            return hand.findWindow ("menu", program->pid, fileMenu) != 0 && ! hand.isShowing (fileMenu);
+        })) << program->output();
+        for (auto key : { XK_Down, XK_Down, XK_Return })
+            hand.type (mixer, static_cast<KeySym> (key));
         return program;
     }
 
@@ -715,6 +803,21 @@ struct UpdateFlowRun : ProgramRun
         return hand.press (chooserTitle, program.pid, true, [&] {
             return hand.isShowing ("Downloading firmware...", program.pid) || hand.isShowing ("Warning", program.pid);
         });
+    }
+
+    /** NEXT in the chooser, OK in the warning and UPDATE in the firmware dialogue, until the
+        update has started. */
+    bool startUpdate (Program& program)
+    {
+        return pressNext (program) && hand.press ("Warning", program.pid, true)
+            && hand.press ("Update Firmware", program.pid, true, [&] { return program.output().contains ("Firmware update started"); });
+    }
+
+    /** The program has ended with 0, and never said that it waits for an interface. */
+    static void expectEndedWithoutWaiting (Program& program)
+    {
+        EXPECT_EQ (program.waitForExit(), 0) << program.output();
+        EXPECT_FALSE (program.output().contains (waitingLine)) << program.output();
     }
 
     /** The interface goes, and the program has seen it go. */
@@ -749,7 +852,7 @@ TEST_F (UpdateFlowRun, UnpluggedWhileTheSourceIsChosenThenCancelledTheProgramEnd
     unplug (*program);
     EXPECT_TRUE (hand.press (chooserTitle, program->pid, false));   // CANCEL
 
-    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectEndedWithoutWaiting (*program);
     expectANewStartWorks();
 }
 
@@ -762,7 +865,7 @@ TEST_F (UpdateFlowRun, UnpluggedWhileTheWarningShowsThenConfirmedTheProgramEnds)
     unplug (*program);
     EXPECT_TRUE (hand.press ("Warning", program->pid, true));   // OK
 
-    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectEndedWithoutWaiting (*program);
     expectANewStartWorks();
 }
 
@@ -779,7 +882,7 @@ TEST_F (UpdateFlowRun, UnpluggedWhileTheFeedIsAwaitedTheProgramEnds)
 
     // Nothing was to reopen yet: the interface going ends the program at once.
     unplug (*program);
-    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectEndedWithoutWaiting (*program);
     expectANewStartWorks();
 }
 
@@ -799,7 +902,7 @@ TEST_F (UpdateFlowRun, UnpluggedWhileTheImageDownloadsThenCancelledTheProgramEnd
     EXPECT_TRUE (program->waitForOutput ("Firmware image download cancelled")) << program->output();
     EXPECT_TRUE (hand.press (chooserTitle, program->pid, false));
 
-    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectEndedWithoutWaiting (*program);
     expectANewStartWorks();
 }
 
@@ -814,7 +917,44 @@ TEST_F (UpdateFlowRun, UnpluggedWhileTheFirmwareDialogueShowsThenClosedTheProgra
     // program once the dialogue closes.
     unplug (*program);
     EXPECT_TRUE (hand.press ("Update Firmware", program->pid, false));   // CANCEL
-    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    expectEndedWithoutWaiting (*program);
     expectANewStartWorks();
+}
+
+TEST_F (UpdateFlowRun, AnUpdateThatRebootsTheInterfaceNeverSaysThatItWaits)
+{
+    auto program = startAndCheckForUpdates();
+    ASSERT_TRUE (startUpdate (*program)) << program->output();
+
+    // The interface reboots into the new image: it goes and comes back while the dialogue shows.
+    ASSERT_TRUE (program->waitForOutput ("Firmware update ended: COMPLETE")) << program->output();
+    EXPECT_TRUE (hand.press ("Update Firmware", program->pid, true));   // OK
+
+    // Connected again: the mixer, open when the update began, comes back.
+    EXPECT_NE (hand.waitForWindow ("KIV", program->pid), 0u) << program->output();
+    EXPECT_EQ (startSecond ({ "-exitall" }), 0);
+    expectEndedWithoutWaiting (*program);
+    EXPECT_TRUE (program->output().contains ("Interface removed: KIV 8")) << program->output();
+}
+
+TEST_F (UpdateFlowRun, UnpluggedWhileProgrammingItSaysThatItWaitsOnlyOnceTheFailureIsClosed)
+{
+    auto program = startAndCheckForUpdates();
+    ASSERT_TRUE (startUpdate (*program)) << program->output();
+
+    // Gone before the worker first looks for it (two seconds after the start), for good.
+    unplug (*program);
+    ASSERT_TRUE (program->waitForOutput ("Firmware update ended: FAILED")) << program->output();
+    EXPECT_FALSE (program->output().contains (waitingLine)) << program->output();
+
+    // OK: the dialogue closes, nothing comes back to connect, and the program waits.
+    EXPECT_TRUE (hand.press ("Update Firmware", program->pid, true));
+    EXPECT_TRUE (program->waitForOutput (waitingLine)) << program->output();
+    EXPECT_TRUE (program->isRunning());
+
+    // Ctrl+C ends the wait.
+    program->signal (SIGINT);
+    EXPECT_EQ (program->waitForExit(), 0) << program->output();
+    EXPECT_EQ (program->output().indexOf (waitingLine), program->output().lastIndexOf (waitingLine));
 }
 } // namespace
