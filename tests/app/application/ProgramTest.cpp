@@ -781,9 +781,9 @@ struct UpdateFlowRun : ProgramRun
         const auto mixer = hand.waitForSettledWindow ("KIV", program->pid);
         EXPECT_NE (mixer, 0u) << program->output();
 
-        // "File" opens at the bar's left end; Left wraps round to "Help", whose second item
-        // is "Check for Updates" (no manual here). Each key goes once the menu it acts on has
-        // its own window.
+        // "File" opens at the bar's left end; Left wraps round to "Help". Without a docked icon
+        // "Register Product" follows the knowledge base there, so "Check for Updates" is the
+        // third item (no manual here). Each key goes once the menu it acts on has its own window.
         hand.click (mixer, 12, 10);
         const auto fileMenu = hand.waitForWindow ("menu", program->pid);
         EXPECT_NE (fileMenu, 0u) << program->output();
@@ -791,7 +791,7 @@ struct UpdateFlowRun : ProgramRun
         EXPECT_TRUE (ProgramRun::runUntil ([&] {
             return hand.findWindow ("menu", program->pid, fileMenu) != 0 && ! hand.isShowing (fileMenu);
         })) << program->output();
-        for (auto key : { XK_Down, XK_Down, XK_Return })
+        for (auto key : { XK_Down, XK_Down, XK_Down, XK_Return })
             hand.type (mixer, static_cast<KeySym> (key));
         return program;
     }
