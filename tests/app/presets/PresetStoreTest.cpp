@@ -536,6 +536,26 @@ TEST (PresetStore, BadFilesGiveTheirResultAndChangeNoControl)
     EXPECT_EQ (s.store.loadPresetFile (dir.getChildFile ("missing.xml")).outcome, PresetStore::LoadResult::unreadable);
 }
 
+TEST (PresetStore, NumbersBeyondTheBoundsInAPresetFileTakeTheirDefaults)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+    s.input (0).setNodeGain (0, -20.0);
+    s.input (0).setNodeGain (1, -20.0);
+
+    const auto file = folder.root.getChildFile ("hostile.xml");
+    ASSERT_TRUE (file.replaceWithText (
+        R"(<preset company="tessmar ltd" product="kiv 8" name="Hostile"><device><mixer><input channel="0" mode="0" name="KICK">)"
+        R"(<mix index="0" volume="1e9999999999" pan="9e9999999999"/><mix index="1" volume="1e4294967297"/></input></mixer>)"
+        R"(<inputs><input index="0" gain="9e9999999999"/></inputs></device></preset>)"));
+
+    EXPECT_EQ (s.store.loadPresetFile (file).outcome, PresetStore::LoadResult::loaded);
+    EXPECT_EQ (s.input (0).getName(), "KICK");
+    EXPECT_EQ (s.input (0).getNodeGain (0), -128.0);
+    EXPECT_EQ (s.input (0).getNodePan (0), 0.5);
+    EXPECT_EQ (s.input (0).getNodeGain (1), -128.0);
+}
+
 TEST (PresetStore, NoFifoLinkToOneOrFolderIsEverOpened)
 {
     // Each is put where a preset, a chosen file and the state file are read from.
