@@ -10,7 +10,8 @@ namespace platform
     read as the framework reads it, without the framework's faults on hostile text: its double
     reader gathers an exponent in an int (ten digits overflow it, "1e4294967296" wraps to 1.0)
     and writes the digits of a whole number beyond the 18th as a three-digit exponent; its
-    integer reader wraps ("4294967297" is 1) and negates into overflow ("-2147483648").
+    integer readers wrap ("4294967297" is 1), and the generic one negates "-2147483648" into
+    overflow.
     Text whose run of digits or exponent is longer than the bounds below is no number at all;
     integers saturate at the limits of their type. Everything else reads as the framework
     reads it: leading blanks, "+5", "3abc" and text that is no number (0) included. */
