@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include "platform/NumberText.h"
+
 #include <cmath>
+#include <limits>
 
 namespace tessmar
 {
@@ -31,10 +34,11 @@ CommandLine CommandLine::parse (const juce::StringArray& parameters)
         }
         else if (p == "--clock-correction" && hasValue)
         {
-            const auto value = parameters[++i].getFloatValue();
-            // nan or inf would reach the interface's clock as they are.
-            if (std::isfinite (value))
-                result.clockCorrection = value;
+            // nan, inf and what a float cannot hold would reach the interface's clock as
+            // they are; overlong text is no number at all.
+            const auto value = platform::NumberText::toDouble (parameters[++i]);
+            if (value.has_value() && std::isfinite (*value) && std::abs (*value) <= std::numeric_limits<float>::max())
+                result.clockCorrection = (float) *value;
         }
     }
 

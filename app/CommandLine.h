@@ -21,7 +21,8 @@ struct CommandLine
     juce::String presetText;
 
     /** "--clock-correction <number>": the last one wins; text that is no number gives 0,
-        a value that is not finite (nan, inf) is ignored. */
+        a value that is not finite (nan, inf), beyond a float's range or overlong
+        (platform::NumberText) is ignored. */
     float clockCorrection = 0.0f;
 
     /** Walks the parameter array. */

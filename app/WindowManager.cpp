@@ -20,6 +20,7 @@
 #include "models/ProductDictionary.h"
 #include "models/TessmarInterface.h"
 #include "platform/DebugOutput.h"
+#include "platform/NumberText.h"
 #include "products/CommandIds.h"
 #include "products/Defaults.h"
 #include "products/ProductDefinition.h"
@@ -547,7 +548,7 @@ bool WindowManager::openWindow (int number, bool toggle)
 
     if (auto* stored = gui->getChildByName ("windows"))
         for (auto* w : stored->getChildWithTagNameIterator ("window"))
-            if (w->getIntAttribute ("id", -1) == number && w->getFirstChildElement() != nullptr)
+            if (platform::NumberText::intAttribute (*w, "id", -1) == number && w->getFirstChildElement() != nullptr)
                 window->restoreState (*w->getFirstChildElement());
 
     window->addKeyListener (commandManager.getKeyMappings());
@@ -604,7 +605,7 @@ void WindowManager::storeWindowState (int number)
 
     for (auto* w : stored->getChildWithTagNameIterator ("window"))
     {
-        if (w->getIntAttribute ("id", -1) == number && w->getFirstChildElement() != nullptr)
+        if (platform::NumberText::intAttribute (*w, "id", -1) == number && w->getFirstChildElement() != nullptr)
         {
             w->replaceChildElement (w->getFirstChildElement(), state.release());
             return;
@@ -637,7 +638,7 @@ void WindowManager::saveState()
 
     if (auto* stored = gui->getChildByName ("windows"))
         for (auto* w : stored->getChildWithTagNameIterator ("window"))
-            w->setAttribute ("window-open", windows.count (w->getIntAttribute ("id", -1)) != 0 ? 1 : 0);
+            w->setAttribute ("window-open", windows.count (platform::NumberText::intAttribute (*w, "id", -1)) != 0 ? 1 : 0);
 
     gui->setAttribute ("gui-type", lookName (look));
     gui->setAttribute ("show-product-reg", showRegistration ? 1 : 0);
@@ -670,7 +671,7 @@ void WindowManager::restoreWindows()
     if (auto* stored = gui->getChildByName ("windows"))
         for (auto* w : stored->getChildWithTagNameIterator ("window"))
             if (w->getBoolAttribute ("window-open"))
-                toOpen.add (w->getIntAttribute ("id", -1));
+                toOpen.add (platform::NumberText::intAttribute (*w, "id", -1));
 
     for (auto number : toOpen)
         openWindow (number, false);
@@ -911,8 +912,8 @@ void WindowManager::openRegistrationPage()
         || ! devices->getAllDevices().contains (device))
         return;
 
-    if (gui != nullptr && gui->hasAttribute ("show-product-reg"))
-        showRegistration = gui->getIntAttribute ("show-product-reg") != 0;
+    if (gui != nullptr)
+        showRegistration = platform::NumberText::intAttribute (*gui, "show-product-reg", showRegistration ? 1 : 0) != 0;
 
     deleteRegistrationPage();
 

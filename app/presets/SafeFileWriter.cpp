@@ -1,5 +1,6 @@
 #include "app/presets/SafeFileWriter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -8,11 +9,14 @@
 
 namespace
 {
-// getNonexistentChildFile adds 2, 3, ... to the prefix while the name is taken.
+// The temporary names: the prefix, then the prefix followed by 2, 3, ...
 juce::String temporaryPrefix (const juce::File& target)
 {
     return "." + target.getFileName() + ".tmp";
 }
+
+// Names tried before a write gives up: a folder that holds this many is not ours to clear.
+constexpr int maxTemporaryNames = 1000;
 } // namespace
 
 void SafeFileWriter::removeStaleTemporaries (const juce::File& target)
@@ -46,13 +50,23 @@ juce::File SafeFileWriter::writeTemporary (const juce::File& target, const juce:
     if (! folder.createDirectory())
         return {};
 
-    const auto temporary = folder.getNonexistentChildFile (temporaryPrefix (target), {}, false);
+    // The exclusive open decides which name is free: any entry, a dangling link included, is
+    // taken, passed over and left alone.
+    juce::File temporary;
+    int fd = -1;
+    for (int n = 1; fd < 0; ++n)
+    {
+        if (n > maxTemporaryNames)
+            return {};
+
+        temporary = folder.getChildFile (temporaryPrefix (target) + (n > 1 ? juce::String (n) : juce::String()));
+        fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            return {};
+    }
+
     const auto bytes = text.toUTF8();
     const auto size = bytes.sizeInBytes() - 1;
-
-    const auto fd = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return {};
 
     bool ok = true;
     for (size_t done = 0; ok && done < size;)

@@ -1,6 +1,9 @@
 #include "modules/utility/MultiAudioDeviceManager.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/NumberText.h"
+
+#include <cmath>
 
 #include <mutex>
 
@@ -14,6 +17,32 @@ void debugLine (const juce::String& line)
 }
 
 std::mutex factoryLock;
+
+/** A copy of a stored device state whose numbers the framework's reader takes safely: a rate
+    or block size that platform::NumberText refuses (or a rate that is not finite) is left out,
+    a block size beyond an int saturates. */
+std::unique_ptr<juce::XmlElement> readableState (const juce::XmlElement* state)
+{
+    if (state == nullptr)
+        return nullptr;
+
+    auto copy = std::make_unique<juce::XmlElement> (*state);
+    if (copy->hasAttribute ("audioDeviceRate"))
+    {
+        const auto rate = platform::NumberText::toDouble (copy->getStringAttribute ("audioDeviceRate"));
+        if (! rate.has_value() || ! std::isfinite (*rate))
+            copy->removeAttribute ("audioDeviceRate");
+    }
+
+    if (copy->hasAttribute ("audioDeviceBufferSize"))
+    {
+        if (const auto size = platform::NumberText::toInt (copy->getStringAttribute ("audioDeviceBufferSize")))
+            copy->setAttribute ("audioDeviceBufferSize", *size);
+        else
+            copy->removeAttribute ("audioDeviceBufferSize");
+    }
+    return copy;
+}
 
 MultiAudioDeviceManager::DeviceManagerFactory& defaultFactory()
 {
@@ -83,7 +112,7 @@ juce::String MultiAudioDeviceManager::initialise (int captureInputs, int playbac
     if (playbackOutputs != 0)
     {
         playbackManager->addAudioCallback (&player);
-        auto error = playbackManager->initialise (0, playbackOutputs, playbackState, false);
+        auto error = playbackManager->initialise (0, playbackOutputs, readableState (playbackState).get(), false);
 
         if (error.isEmpty() && playbackManager->getCurrentAudioDevice() == nullptr)
             error = "No playback device";
@@ -99,7 +128,7 @@ juce::String MultiAudioDeviceManager::initialise (int captureInputs, int playbac
     {
         captureSource.setRateCallback ([this] (double rate) { inputRateChanged (rate); });
         captureManager->addAudioCallback (&captureSource);
-        const auto error = captureManager->initialise (captureInputs, 0, captureState, true);
+        const auto error = captureManager->initialise (captureInputs, 0, readableState (captureState).get(), true);
 
         if (error.isNotEmpty())
         {

@@ -167,6 +167,40 @@ TEST_F (AudioPathFixture, AFailedOpenKeepsTheCaptureStateItWasGiven)
     EXPECT_TRUE (saved->isEquivalentTo (capture.get(), false));
 }
 
+TEST_F (AudioPathFixture, StoredNumbersThatWouldWrapOrOverflowAreLeftOutOrSaturate)
+{
+    plugInterface();
+    makePath();
+
+    // The capture device's rate and block size after opening with one attribute of the stored
+    // setup replaced (nullptr: left out).
+    const auto opened = [&] (const char* attribute, const char* text) {
+        auto capture = captureSetup ("Test Sine", 48000, 256);
+        if (text == nullptr)
+            capture->removeAttribute (attribute);
+        else
+            capture->setAttribute (attribute, text);
+
+        const auto playback = playbackSetup (0);
+        EXPECT_EQ (path->initialise (2, 2, capture.get(), playback.get()), juce::String()) << text;
+        auto* device = captureDevice();
+        const auto result = device != nullptr ? std::pair (device->getCurrentSampleRate(), device->getCurrentBufferSizeSamples())
+                                              : std::pair (0.0, 0);
+        path->close();
+        return result;
+    };
+
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        { "audioDeviceRate", "1e9999999999", nullptr },
+        { "audioDeviceRate", "9.6e4294967300", nullptr }, // wraps to 96000
+        { "audioDeviceRate", "nan", nullptr },
+        { "audioDeviceBufferSize", "4294967424", "2147483647" }, // wraps to 128
+        { "audioDeviceBufferSize", "1e9999999999", nullptr },
+    };
+    for (auto& [attribute, text, readsAs] : cases)
+        EXPECT_EQ (opened (attribute, text), opened (attribute, readsAs)) << attribute << " " << text;
+}
+
 TEST_F (AudioPathFixture, NothingIsSavedBeforeAnyStateExists)
 {
     makePath();

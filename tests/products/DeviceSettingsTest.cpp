@@ -263,6 +263,45 @@ TEST (DeviceSettingsReader, EdgeCasesAndBadValues)
               EXPECT_EQ (w[1].value, std::numeric_limits<int>::min());
               EXPECT_EQ (w[5].value, std::numeric_limits<int>::max());
           } },
+        { "a decimal with an exponent beyond the bound counts as missing, a wrapping integer saturates", "kiv8", 0,
+          [] (TessmarInterface& d) {
+              in (d, 0).setNodeGain (0, -20.0);
+              in (d, 0).setNodeGain (1, -20.0);
+              d.getMixerModel()->getOutputChannel (0)->setGain (-20.0);
+          },
+          R"(<device><mixer><input channel="0" mode="0"><mix index="0" volume="1e9999999999" pan="1e4294967296"/>)"
+          R"(<mix index="1" volume="1e4294967297" pan="-1e9999999999"/></input><input channel="4294967296" name="WRAPPED"/>)"
+          R"(<output channel="0" volume="-1e4294967297"/></mixer></device>)",
+          [] (ConnectedProduct& c) {
+              EXPECT_EQ (in (*c.device, 0).getNodeGain (0), -128.0);
+              EXPECT_EQ (in (*c.device, 0).getNodePan (0), 0.5);
+              EXPECT_EQ (in (*c.device, 0).getNodeGain (1), -128.0);
+              EXPECT_EQ (in (*c.device, 0).getNodePan (1), 0.5);
+              EXPECT_NE (in (*c.device, 0).getName(), "WRAPPED");
+              EXPECT_EQ (c.device->getMixerModel()->getOutputChannel (0)->getGain(), 0.0);
+          } },
+        { "an integer with an exponent beyond the bound counts as missing", "kiv8", 0, {},
+          R"(<device><inputs><input index="0" gain="9e9999999999"/><input index="1" gain="-2147483648"/></inputs></device>)",
+          [] (ConnectedProduct& c) {
+              auto w = modeltests::writesTo (c, InputControlModel::unitId);
+              ASSERT_GE (w.size(), 8u);
+              EXPECT_EQ (w[1].value, 0);
+              EXPECT_EQ (w[5].value, std::numeric_limits<int>::min());
+          } },
+        { "KIV 16 monitor controller: an exponent beyond the bound counts as missing, integers saturate", "kiv16", 0,
+          [] (TessmarInterface& d) {
+              d.getMonitorControllerModel()->setMonoMode (2);
+              d.getMonitorControllerModel()->setAltMonitorTrim (-3.0);
+          },
+          R"(<device><mixer><monitor-controller dim-attenuation="-1e4294967297" alt-monitor-trim="1e9999999999")"
+          R"( talkback-input="-2147483648" mono-mode="4294967297"/></mixer></device>)",
+          [] (ConnectedProduct& c) {
+              auto* mc = c.device->getMonitorControllerModel();
+              EXPECT_EQ (mc->getDimAttenuation(), -15.0);
+              EXPECT_EQ (mc->getAltMonitorTrim(), 0.0);
+              EXPECT_EQ (mc->getTalkbackInput(), -1);
+              EXPECT_EQ (mc->getMonoMode(), 2);
+          } },
         { "mode 3 goes through the monitor controller", "kiv8", 0, {},
           R"(<device><mixer><input channel="2" mode="3"/></mixer></device>)",
           [] (ConnectedProduct& c) {

@@ -8,6 +8,7 @@
 #include "models/TessmarInterface.h"
 #include "modules/utility/FlexItemAnimator.h"
 #include "platform/DebugOutput.h"
+#include "platform/NumberText.h"
 #include "products/ProductDefinition.h"
 #include "products/ProductFactory.h"
 #include "ui/panels/ChannelStripContainer.h"
@@ -158,7 +159,7 @@ void ClassicWindowContent::restoreState (const juce::XmlElement& state)
 
     // The height is fixed; a damaged width is kept within the content's widths.
     const int width = juce::jlimit (minimumWidth, juce::jmax (minimumWidth, maximumWidth),
-                                    state.getIntAttribute ("window-width", 14 * nominalStripWidth));
+                                    platform::NumberText::intAttribute (state, "window-width", 14 * nominalStripWidth));
     window.setContentSize (width, getContentHeight(), false);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/panels/FixedSizeWindow.h"
 
+#include "platform/NumberText.h"
 #include "products/ProductFactory.h"
 #include "ui/panels/ConstrainedWindowComponent.h"
 #include "ui/panels/WindowPlacement.h"
@@ -91,7 +92,8 @@ void FixedSizeWindow::moved()
 
 void FixedSizeWindow::restoreState (const juce::XmlElement& state)
 {
-    const juce::Point<int> size (state.getIntAttribute ("window-width", getWidth()), state.getIntAttribute ("window-height", getHeight()));
+    const juce::Point<int> size (platform::NumberText::intAttribute (state, "window-width", getWidth()),
+                                 platform::NumberText::intAttribute (state, "window-height", getHeight()));
 
     setBounds (WindowPlacement::place (storedPosition (state), size, WindowPlacement::limitsOf (*this), WindowPlacement::desktopLayout()));
 }

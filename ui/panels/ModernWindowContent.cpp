@@ -4,6 +4,7 @@
 #include "models/InputChannelModel.h"
 #include "models/MixerModel.h"
 #include "models/TessmarInterface.h"
+#include "platform/NumberText.h"
 #include "products/CommandIds.h"
 #include "products/ProductDefinition.h"
 #include "products/ProductFactory.h"
@@ -160,11 +161,12 @@ void ModernWindowContent::restoreState (const juce::XmlElement& state)
     setGroupVisible (dawInputs, state.getBoolAttribute ("daw-inputs-visible", true));
     setGroupVisible (inputControlStrips, state.getBoolAttribute ("input-controls-visible", false));
 
-    // A damaged size (0, negative, absurd) is kept within the content's widths; the window
-    // then fits it to its own limits and the display.
-    const int height = juce::jmax (1, state.getIntAttribute ("window-height", defaultHeight));
+    // A damaged size (0, negative, absurd) is kept within the content's widths and the
+    // window's tallest height; the window then fits it to its own limits and the display.
+    const int height = juce::jlimit (1, ConsoleWindow::maximumHeight,
+                                     platform::NumberText::intAttribute (state, "window-height", defaultHeight));
     const int width = juce::jlimit (minimumWidth, juce::jmax (minimumWidth, maximumWidth),
-                                    state.getIntAttribute ("window-width", 14 * nominalStripWidth));
+                                    platform::NumberText::intAttribute (state, "window-width", 14 * nominalStripWidth));
     window.setContentSize (width, height, false);
 }
 

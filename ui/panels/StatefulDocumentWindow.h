@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NumberText.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -43,7 +45,7 @@ protected:
     /** The stored position, (0, 0) where absent. */
     static juce::Point<int> storedPosition (const juce::XmlElement& state)
     {
-        return { state.getIntAttribute ("window-pos-x", 0), state.getIntAttribute ("window-pos-y", 0) };
+        return { platform::NumberText::intAttribute (state, "window-pos-x", 0), platform::NumberText::intAttribute (state, "window-pos-y", 0) };
     }
 
 private:

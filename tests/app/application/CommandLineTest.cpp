@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P (
         CommandLineCase { "ClockCorrectionInf", { "--clock-correction", "inf" }, false, 0, {}, "", 0.0f },
         CommandLineCase { "ClockCorrectionHuge", { "--clock-correction", "1e999" }, false, 0, {}, "", 0.0f },
         CommandLineCase { "ClockCorrectionLastIsIgnored", { "--clock-correction" }, false, 0, {}, "", 0.0f },
+        CommandLineCase { "ClockCorrectionBeyondAFloat", { "--clock-correction", "2", "--clock-correction", "-1e40" }, false, 0, {}, "", 2.0f },
+        CommandLineCase { "ClockCorrectionHugeExponent", { "--clock-correction", "2", "--clock-correction", "1e9999999999" }, false, 0, {}, "", 2.0f },
+        CommandLineCase { "ClockCorrectionWrappingExponent", { "--clock-correction", "2", "--clock-correction", "1e4294967297" }, false, 0, {}, "", 2.0f },
+        CommandLineCase { "ClockCorrectionBlanksSignAndTrailingText", { "--clock-correction", " +3.5abc" }, false, 0, {}, "", 3.5f },
         CommandLineCase { "GuiTypes", { "--gui-type=modern", "--gui-type=classic", "--gui-type=kiv" }, false, 0,
                           { "modern", "classic" }, "", 0.0f }),
     [] (const auto& info) { return std::string (info.param.name); });

@@ -363,6 +363,44 @@ TEST (WindowManagerStoredState, APresetFileAppliesItsDeviceSettingsAndReopensNoW
     EXPECT_EQ (wm->getNumOpenWindows(), 0);
 }
 
+TEST (WindowManagerStoredState, StateFileNumbersThatWouldWrapOrOverflowSaturateOrCountAsMissing)
+{
+    PrivateUserFolders folders;
+    SimulatedInterfaces sim;
+    sim.plug ("kiv8");
+
+    // A window number that wraps to 0 would reopen the main window; its stored corner wraps to
+    // (100, 100), its size overflows; a mix volume that wraps to 10 dB.
+    ASSERT_TRUE (PresetStore::saveState (
+        juce::parseXML (R"(<device><mixer><input channel="0" mode="0" name="KICK"><mix index="0" volume="1e4294967297" pan="1e9999999999"/>)"
+                        R"(</input></mixer><inputs><input index="0" gain="9e9999999999"/></inputs></device>)"),
+        juce::parseXML (R"(<gui show-product-reg="-2147483648"><windows><window id="4294967296" window-open="1"/>)"
+                        R"(<window id="0" window-open="0"><state window-pos-x="4294967396" window-pos-y="-4294967196")"
+                        R"( window-width="-2147483648" window-height="1e9999999999"/></window></windows></gui>)"),
+        productNamed ("KIV 8")));
+
+    RunningWindowManager wm;
+    wm->startDeviceMonitoring();
+    ASSERT_NE (wm->getDeviceObject(), nullptr);
+    auto* input = wm->getDeviceObject()->getMixerModel()->getInputChannel (0);
+    EXPECT_EQ (input->getName(), "KICK");
+    EXPECT_EQ (input->getNodeGain (0), -128.0);
+    EXPECT_EQ (input->getNodePan (0), 0.5);
+    EXPECT_EQ (wm->getNumOpenWindows(), 0);
+
+    // The stored corner lies on no display: the window opens centred.
+    ASSERT_TRUE (wm->openWindow (0, false));
+    auto* window = wm->getWindow (0);
+    const auto user = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_NE (window->getPosition(), juce::Point<int> (100, 100));
+    EXPECT_LE (window->getBounds().getCentre().getDistanceFrom (user.getCentre()), 1) << window->getBounds().toString();
+
+    // The registration page asked for by hand reads the choice as not 0: it shows again.
+    wm.commandManager.invokeDirectly (CommandIds::registerProduct, false);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return wm->getRegistrationDialogue() != nullptr; }));
+    EXPECT_FALSE (wm->getRegistrationDialogue()->getRegistrationComponent().getCheckBox().getToggleState());
+}
+
 TEST (WindowManagerStoredState, APresetFileThatGivesNoPresetForTheModelIsReportedAndTheStoredStateKept)
 {
     const struct

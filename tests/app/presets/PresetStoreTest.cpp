@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using presettests::PresetFolder;
 using producttests::ConnectedProduct;
 using testsupport::repeated;
@@ -51,6 +53,36 @@ juce::StringArray fileNames (const juce::Array<juce::File>& files, const juce::F
     result.sort (false);
     return result;
 }
+
+/** A KIV 8 with the preset "Live" and its state saved, a file "outside.txt" beside the
+    folders, and the two saves that write through a temporary file. */
+struct SavedFiles
+{
+    SavedFiles()
+    {
+        EXPECT_TRUE (s.store.savePreset ("Live"));
+        EXPECT_TRUE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
+        EXPECT_TRUE (outside.replaceWithText ("kept"));
+    }
+
+    /** Calls f (target, save) for the state file, then for the preset file. */
+    void forEachSave (const std::function<void (const juce::File&, const std::function<bool()>&)>& f)
+    {
+        const std::pair<juce::File, std::function<bool()>> saves[] = {
+            { folder.state(), [this] { return PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()); } },
+            { folder.presets().getChildFile ("live.xml"), [this] { return s.store.savePreset ("Live"); } },
+        };
+        for (auto& [target, save] : saves)
+        {
+            SCOPED_TRACE (target.getFileName());
+            f (target, save);
+        }
+    }
+
+    PresetFolder folder;
+    Store s { "kiv8" };
+    const juce::File outside = folder.root.getChildFile ("outside.txt");
+};
 
 struct GuiContent : Serializable
 {
@@ -356,23 +388,8 @@ TEST (PresetStore, AFailedWriteAnswersFalseAndLeavesNoTemporaryFile)
 
 TEST (PresetStore, ASaveRemovesItsFilesStaleTemporariesAndNothingElse)
 {
-    PresetFolder folder;
-    Store s ("kiv8");
-    ASSERT_TRUE (s.store.savePreset ("Live"));
-    ASSERT_TRUE (PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()));
-    const auto outside = folder.root.getChildFile ("outside.txt");
-    ASSERT_TRUE (outside.replaceWithText ("kept"));
-
-    const std::function<bool()> saves[] = {
-        [&] { return PresetStore::saveState (s.connected.writeElement(), nullptr, s.product()); },
-        [&] { return s.store.savePreset ("Live"); },
-    };
-    const juce::File targets[] = { folder.state(), folder.presets().getChildFile ("live.xml") };
-
-    for (int i = 0; i < 2; ++i)
-    {
-        const auto& target = targets[i];
-        SCOPED_TRACE (target.getFileName());
+    SavedFiles saved;
+    saved.forEachSave ([&] (const juce::File& target, const std::function<bool()>& save) {
         const auto dir = target.getParentDirectory();
         const auto name = target.getFileName();
 
@@ -387,9 +404,9 @@ TEST (PresetStore, ASaveRemovesItsFilesStaleTemporariesAndNothingElse)
         for (auto& f : others)
             ASSERT_TRUE (dir.getChildFile (f).replaceWithText ("other"));
         ASSERT_TRUE (dir.getChildFile ("." + name + ".tmp3").createDirectory());
-        ASSERT_TRUE (outside.createSymbolicLink (dir.getChildFile ("." + name + ".tmp4"), true));
+        ASSERT_TRUE (saved.outside.createSymbolicLink (dir.getChildFile ("." + name + ".tmp4"), true));
 
-        ASSERT_TRUE (saves[i]());
+        ASSERT_TRUE (save());
 
         for (auto& f : stale)
             EXPECT_FALSE (dir.getChildFile (f).exists()) << f;
@@ -397,9 +414,48 @@ TEST (PresetStore, ASaveRemovesItsFilesStaleTemporariesAndNothingElse)
             EXPECT_EQ (dir.getChildFile (f).loadFileAsString(), "other") << f;
         EXPECT_TRUE (dir.getChildFile ("." + name + ".tmp3").isDirectory());
         EXPECT_TRUE (dir.getChildFile ("." + name + ".tmp4").isSymbolicLink());
-        EXPECT_EQ (outside.loadFileAsString(), "kept");
+        EXPECT_EQ (saved.outside.loadFileAsString(), "kept");
         EXPECT_NE (PresetDocument::readXml (target), nullptr);
-    }
+    });
+}
+
+TEST (PresetStore, ALinkNamedLikeATemporaryNeverBlocksASave)
+{
+    SavedFiles saved;
+    const auto missing = saved.folder.root.getChildFile ("missing.txt");
+
+    saved.forEachSave ([&] (const juce::File& target, const std::function<bool()>& save) {
+        const auto dir = target.getParentDirectory();
+        const auto name = target.getFileName();
+
+        // A dangling link on the first name, a link to a file on the second.
+        const auto dangling = dir.getChildFile ("." + name + ".tmp");
+        const auto toFile = dir.getChildFile ("." + name + ".tmp2");
+        ASSERT_TRUE (missing.createSymbolicLink (dangling, true));
+        ASSERT_TRUE (saved.outside.createSymbolicLink (toFile, true));
+
+        for (int n = 0; n < 3; ++n)
+        {
+            saved.s.input (0).setNodeGain (0, -10.0 - n);
+            ASSERT_TRUE (save()) << "save " << n;
+            const auto stored = PresetDocument::readXml (target);
+            ASSERT_NE (stored, nullptr);
+            EXPECT_TRUE (stored->toString().contains ("volume=\"" + juce::String (-10 - n) + ".00\"")) << "save " << n;
+        }
+
+        EXPECT_TRUE (dangling.isSymbolicLink());
+        EXPECT_FALSE (missing.exists());
+        EXPECT_TRUE (toFile.isSymbolicLink());
+        EXPECT_EQ (saved.outside.loadFileAsString(), "kept");
+
+        // Nothing but the links is left beside the target.
+        for (auto& entry : std::filesystem::directory_iterator (dir.getFullPathName().toStdString()))
+        {
+            const auto entryName = entry.path().filename().string();
+            if (entryName.rfind ("." + name.toStdString() + ".tmp", 0) == 0)
+                EXPECT_TRUE (entry.is_symlink()) << entryName;
+        }
+    });
 }
 
 TEST (PresetStore, ExportAndLoadOfChosenFiles)
@@ -478,6 +534,26 @@ TEST (PresetStore, BadFilesGiveTheirResultAndChangeNoControl)
                                             "<!-- written by hand --> text <?pi?> more<device/></preset>"));
     EXPECT_EQ (s.store.loadPresetFile (commented).outcome, PresetStore::LoadResult::loaded);
     EXPECT_EQ (s.store.loadPresetFile (dir.getChildFile ("missing.xml")).outcome, PresetStore::LoadResult::unreadable);
+}
+
+TEST (PresetStore, NumbersBeyondTheBoundsInAPresetFileTakeTheirDefaults)
+{
+    PresetFolder folder;
+    Store s ("kiv8");
+    s.input (0).setNodeGain (0, -20.0);
+    s.input (0).setNodeGain (1, -20.0);
+
+    const auto file = folder.root.getChildFile ("hostile.xml");
+    ASSERT_TRUE (file.replaceWithText (
+        R"(<preset company="tessmar ltd" product="kiv 8" name="Hostile"><device><mixer><input channel="0" mode="0" name="KICK">)"
+        R"(<mix index="0" volume="1e9999999999" pan="9e9999999999"/><mix index="1" volume="1e4294967297"/></input></mixer>)"
+        R"(<inputs><input index="0" gain="9e9999999999"/></inputs></device></preset>)"));
+
+    EXPECT_EQ (s.store.loadPresetFile (file).outcome, PresetStore::LoadResult::loaded);
+    EXPECT_EQ (s.input (0).getName(), "KICK");
+    EXPECT_EQ (s.input (0).getNodeGain (0), -128.0);
+    EXPECT_EQ (s.input (0).getNodePan (0), 0.5);
+    EXPECT_EQ (s.input (0).getNodeGain (1), -128.0);
 }
 
 TEST (PresetStore, NoFifoLinkToOneOrFolderIsEverOpened)

@@ -13,6 +13,7 @@
 #include "products/ProductFactories.h"
 #include "tests/app/presets/PresetFolder.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/HostileNumbers.h"
 #include "tests/ui/panels/ClassicTestFactory.h"
 #include "tests/ui/panels/MixerWindowFixture.h"
 #include "ui/panels/ChannelStripContainer.h"
@@ -103,6 +104,25 @@ TEST (ClassicContent, RestoringAnEmptyStateShowsMicAndDawStripsAt1400)
     content.saveState (saved);
     EXPECT_EQ (saved.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()),
                "<state analogue-inputs-visible=\"1\" digital-inputs-visible=\"0\" daw-inputs-visible=\"1\" system-visible=\"1\"/>");
+}
+
+TEST (ClassicContent, StoredWidthsThatWouldWrapOrOverflowSaturateOrCountAsMissing)
+{
+    ClassicMixerWindow kiv ("kiv16");
+    ASSERT_TRUE (kiv.shown());
+    auto& content = kiv.content();
+    const char* names[] = { "window-width" };
+
+    const auto restoredFrom = [&] (const char* text) {
+        juce::XmlElement state ("state");
+        testsupport::setAll (state, names, text);
+        kiv.window->restoreState (state);
+        EXPECT_TRUE (kiv.settled());
+        return content.getBounds();
+    };
+
+    for (auto& number : testsupport::hostileIntegers)
+        EXPECT_EQ (restoredFrom (number.text), restoredFrom (number.readsAs)) << number.text;
 }
 
 TEST_P (EachModel, TheWindowsHeightIsTheContentsWithMenuBarAndFrame)

@@ -7,6 +7,7 @@
 #include "models/SystemModel.h"
 #include "products/CommandIds.h"
 #include "app/dialogs/GenericDialogueWindow.h"
+#include "tests/support/HostileNumbers.h"
 #include "tests/ui/panels/MixerWindowFixture.h"
 #include "ui/look/AccessibilityAnnouncer.h"
 #include "ui/look/CustomColourIds.h"
@@ -243,6 +244,24 @@ TEST (ModernContent, RestoresDefaultsFromAnEmptyState)
     EXPECT_FALSE (content.isGroupVisible (5));
     EXPECT_EQ (content.getHeight(), ModernWindowContent::defaultHeight);
     EXPECT_EQ (content.getWidth(), juce::jlimit (content.getMinimumWidth(), content.getMaximumWidth(), 1400));
+}
+
+TEST (ModernContent, StoredSizesThatWouldWrapOrOverflowSaturateOrCountAsMissing)
+{
+    MixerWindow kiv ("kiv8");
+    ASSERT_TRUE (kiv.shown());
+    auto& content = kiv.content();
+    const char* names[] = { "window-width", "window-height" };
+
+    const auto restoredFrom = [&] (const char* text) {
+        juce::XmlElement state ("state");
+        testsupport::setAll (state, names, text);
+        kiv.window->restoreState (state);
+        return content.getBounds();
+    };
+
+    for (auto& number : testsupport::hostileIntegers)
+        EXPECT_EQ (restoredFrom (number.text), restoredFrom (number.readsAs)) << number.text;
 }
 
 TEST (ModernContent, ActiveMixReachesEveryContainer)

@@ -2,6 +2,7 @@
 // a table of display layouts), the fixed-size window around an aspect-keeping content, and
 // the mixer window's width limits, animation, state and title on simulated interfaces.
 
+#include "tests/support/HostileNumbers.h"
 #include "tests/ui/panels/MixerWindowFixture.h"
 #include "ui/panels/FixedSizeWindow.h"
 #include "ui/panels/WindowPlacement.h"
@@ -199,6 +200,28 @@ TEST (Windows, FixedSizeWindowSavesAndRestoresItsBounds)
     w.restoreState (juce::XmlElement ("state"));
     const auto user = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     EXPECT_EQ (w.getBounds(), user.withSizeKeepingCentre (500, 350));
+}
+
+TEST (Windows, StoredNumbersThatWouldWrapOrOverflowSaturateOrCountAsMissing)
+{
+    FixedWindow fixed (false, {}, 99);
+    ASSERT_TRUE (fixed.shown());
+    auto& w = *fixed.window;
+    const char* names[] = { "window-pos-x", "window-pos-y", "window-width", "window-height" };
+
+    const auto restoredFrom = [&] (const char* text) {
+        juce::XmlElement known ("state");
+        testsupport::setAll (known, names, "300");
+        w.restoreState (known);
+
+        juce::XmlElement state ("state");
+        testsupport::setAll (state, names, text);
+        w.restoreState (state);
+        return w.getBounds();
+    };
+
+    for (auto& number : testsupport::hostileIntegers)
+        EXPECT_EQ (restoredFrom (number.text), restoredFrom (number.readsAs)) << number.text;
 }
 
 //==============================================================================
