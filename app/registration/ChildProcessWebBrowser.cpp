@@ -2,10 +2,13 @@
 
 #include "app/registration/EngineText.h"
 #include "platform/DebugOutput.h"
+#include "platform/GuardedJson.h"
+#include "platform/NumberText.h"
 #include "platform/ProcessStarter.h"
 #include "platform/StrictUtf8.h"
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <fcntl.h>
@@ -18,6 +21,19 @@ namespace
 {
 /** A longer message than any page address can make: the stream is taken as broken. */
 constexpr size_t maxMessageBytes = 16 * 1024 * 1024;
+constexpr int maxMessageDepth = 32;
+constexpr int maxNumberLength = 64;
+
+/** True when the engine's decision id is a whole number other than 0, however it was sent;
+    the id goes back to the engine as it came. */
+bool isDecisionId (const juce::var& id)
+{
+    if (id.isString())
+        return platform::NumberText::toInt64 (id.toString()).value_or (0) != 0;
+    if (id.isDouble())
+        return std::abs ((double) id) >= 1.0; // finite: the parse refuses anything else
+    return static_cast<juce::int64> (id) != 0;
+}
 
 void closeDescriptor (int& fd)
 {
@@ -109,8 +125,10 @@ public:
             const auto json = platform::StrictUtf8::isValid (text, length) ? juce::String::fromUTF8 (text, (int) length) : juce::String();
             pending.removeSection (0, sizeof (length) + length);
 
-            const auto object = juce::JSON::fromString (json);
-            if (object.isVoid())
+            // The framework's parser overflows on an overlong number literal: measured first.
+            juce::var object;
+            if (platform::GuardedJson::parse (json, { maxMessageBytes, maxMessageDepth, maxNumberLength }, object).failed()
+                || object.isVoid())
                 continue;
 
             command = object.getProperty ("cmd", {}).toString();
@@ -404,7 +422,7 @@ void ChildProcessWebBrowser::handle (const juce::String& command, const juce::va
     if (command == "pageAboutToLoad")
     {
         const auto decision = params.getProperty ("decision_id", 0);
-        if (static_cast<juce::int64> (decision) != 0)
+        if (isDecisionId (decision))
         {
             auto* answer = new juce::DynamicObject();
             answer->setProperty ("decision_id", decision);

@@ -185,6 +185,22 @@ int runStandInEngine (const std::string& mode, int in, int out)
         writeAll (out, both.data(), both.size());
     }
 
+    if (mode == "hostileNumbers")
+    {
+        // A number no 64-bit integer holds, in the JSON and as a decision id's text, and a
+        // double far beyond that range: the message is refused, the ids are answered.
+        sendMessage (out, R"({"cmd":"pageFinishedLoading","params":{"url":"http://x/overlong","n":99999999999999999999999}})");
+        for (const char* id : { R"("99999999999999999999999")", "1e300" })
+        {
+            sendMessage (out, std::string (R"({"cmd":"pageAboutToLoad","params":{"url":"http://x/a","decision_id":)") + id + "}}");
+            juce::String command, url;
+            while (readMessage (in, command, url) && command != "decision")
+            {
+            }
+            sendMessage (out, R"({"cmd":"pageFinishedLoading","params":{"url":"http://x/decided"}})");
+        }
+    }
+
     // Well-behaved: ends when asked to quit (or when its input ends).
     waitForInput (in, "\"quit\"");
     XCloseDisplay (display);
@@ -381,6 +397,14 @@ TEST (StandInEngineMessages, NonAsciiTextIsReadWithinItsMessage)
     browser.goToURL ("http://x/go");
     ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser.loaded.size() >= 2; }, 60000));
     EXPECT_EQ (browser.loaded.joinIntoString (" | "), first + " | http://x/next");
+}
+
+TEST (StandInEngineMessages, NumbersBeyondTheIntegersAreRefusedOrAnsweredWithoutOverflow)
+{
+    ScopedEngine engine ("hostileNumbers");
+    RecordingBrowser browser;
+    ASSERT_TRUE (testsupport::runMessageLoopUntil ([&] { return browser.loaded.size() >= 2; }, 60000));
+    EXPECT_EQ (browser.loaded.joinIntoString (" | "), "http://x/decided | http://x/decided");
 }
 
 TEST (StandInEngineStart, TheMessageThreadRunsWhileTheEngineStartsAndItsViewIsEmbeddedWhenReported)
