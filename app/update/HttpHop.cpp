@@ -66,7 +66,6 @@ size_t HttpHop::onHeader (char* data, size_t size, size_t count, void* self)
     if (line.startsWith ("HTTP/"))
     {
         // A new answer (after an interim one): its lines alone count.
-        hop.headerLines.clear();
         hop.location.clear();
         hop.bodyWanted = false;
         hop.announced = -1;
@@ -76,7 +75,6 @@ size_t HttpHop::onHeader (char* data, size_t size, size_t count, void* self)
     if (line.isEmpty())
         return hop.headersEnded() ? bytes : 0;
 
-    hop.headerLines.add (line);
     if (line.upToFirstOccurrenceOf (":", false, false).trim().equalsIgnoreCase ("Location"))
         hop.location = line.fromFirstOccurrenceOf (":", false, false).trim();
 

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <functional>
 
-/** One HTTP GET through libcurl with redirects left alone: the answer's status and header
-    lines are kept, and the body is handed on only for status 200. A redirect ends with its
+/** One HTTP GET through libcurl with redirects left alone: every header line is seen, so the
+    answer's status and its Location are known wherever they stand, and the body is handed on only for status 200. A redirect ends with its
     head (the caller decides whether to follow it); any other status fails at once.
 
     Limits: the connection must be made within the time-out, and a transfer that moves
@@ -33,8 +33,6 @@ public:
     static bool isRedirect (int status);
 
     int getStatusCode() const noexcept { return statusCode; }
-    /** The header lines as received (status line excluded), without their line ends. */
-    const juce::StringArray& getHeaderLines() const noexcept { return headerLines; }
     /** The Location header's value, else the redirect address libcurl worked out; empty
         when the answer has none. */
     juce::String getLocation() const { return location; }
@@ -55,7 +53,6 @@ private:
     std::atomic<bool> cancelled { false };
 
     int statusCode = 0;
-    juce::StringArray headerLines;
     juce::String location;
     bool bodyWanted = false;
     bool headOnly = false;                    // a redirect: stopped after its head on purpose
